@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace ordel::platform
+{
+
+/** The few values that differ between machines or between the program and its tests. In
+    the program they come from build-time defaults and the XDG base directories. */
+struct Settings
+{
+    juce::String firmwareServerBaseUrl; ///< ends in "/"
+    juce::String makerWebUrl;
+    juce::File configFolder; ///< the folder of the state file Q7Mira.conf
+    juce::File cacheFolder; ///< firmware downloads and the flashing work files
+    juce::File blhostTool; ///< the flashing tool; a non-existent file when absent
+};
+
+/** The program's settings: $XDG_CONFIG_HOME (default ~/.config) and $XDG_CACHE_HOME
+    (default ~/.cache) + "VantorAudio/Q7Mira/", the blhost tool beside the executable in
+    resources/Assets/tools/linux/blhost, else "blhost" found on PATH. */
+Settings makeSystemSettings();
+
+} // namespace ordel::platform

@@ -1,0 +1,46 @@
+#include "platform/Settings.h"
+
+namespace ordel::platform
+{
+namespace
+{
+juce::File xdgFolder (const char* variable, const char* fallbackBelowHome)
+{
+    const auto value = juce::SystemStats::getEnvironmentVariable (variable, {});
+    // The XDG rules ignore relative paths.
+    if (juce::File::isAbsolutePath (value))
+        return juce::File (value);
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (fallbackBelowHome);
+}
+
+juce::File findBlhostTool()
+{
+    const auto beside = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                            .getParentDirectory()
+                            .getChildFile ("resources/Assets/tools/linux/blhost");
+    if (beside.existsAsFile())
+        return beside;
+
+    juce::StringArray path;
+    path.addTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {});
+    for (const auto& folder : path)
+        if (juce::File::isAbsolutePath (folder))
+            if (const auto candidate = juce::File (folder).getChildFile ("blhost"); candidate.existsAsFile())
+                return candidate;
+
+    return beside; // does not exist: the upgrader reports the missing tool
+}
+} // namespace
+
+Settings makeSystemSettings()
+{
+    Settings settings;
+    settings.firmwareServerBaseUrl = ORDEL_FIRMWARE_SERVER_URL;
+    settings.makerWebUrl = ORDEL_MAKER_WEB_URL;
+    settings.configFolder = xdgFolder ("XDG_CONFIG_HOME", ".config").getChildFile ("VantorAudio/Q7Mira");
+    settings.cacheFolder = xdgFolder ("XDG_CACHE_HOME", ".cache").getChildFile ("VantorAudio/Q7Mira");
+    settings.blhostTool = findBlhostTool();
+    return settings;
+}
+
+} // namespace ordel::platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Services.h"
+#include "sim/VirtualMidiBus.h"
+
+#include <memory>
+
+namespace ordel::test
+{
+
+/** Installs, for its lifetime, the services a hardware-free test needs: the virtual MIDI
+    bus, a clock whose pauses are scaled by `clockScale`, the system process runner, and
+    settings that point into a fresh temporary folder (config, cache) and at loopback. */
+class TestServices
+{
+public:
+    explicit TestServices (double clockScale = 1.0);
+    ~TestServices();
+
+    sim::VirtualMidiBus& bus() { return *midiBus; }
+    platform::Settings& settings() { return platform::services().settings; }
+    const juce::File& root() const { return temporaryRoot; }
+
+private:
+    juce::File temporaryRoot;
+    std::unique_ptr<sim::VirtualMidiBus> midiBus;
+    std::unique_ptr<platform::Clock> clock;
+    std::unique_ptr<platform::ScopedServices> scope;
+};
+
+} // namespace ordel::test
