@@ -260,18 +260,22 @@ TEST_P (EveryDaw, ShortcutsSitWhereTheirNamesAre)
         EXPECT_TRUE (shortcutIds.count (id)) << getDawName (daw()) << " names " << id << " but sends no shortcut";
 }
 
-TEST_P (EveryDaw, FunctionKeysBeginWithFunctionsAndEndWithShortcuts)
+TEST (DefaultImages, FunctionKeysBeginWithFunctionsAndEndWithShortcuts)
 {
-    // Ability interleaves (names on two separate runs of keys) and the HUI DAW fills its
-    // last layer with switches again; every other DAW has one run of each.
-    if (daw() == 17 || hui())
-        GTEST_SKIP() << "layout checked by ShortcutsSitWhereTheirNamesAre";
-    bool inShortcuts = false;
-    for (int id = 101; id <= 180; ++id)
+    // Ability keeps named shortcuts on two separate runs of keys and the HUI DAW gives its
+    // last eight keys switches again: their layouts are checked by ShortcutsSitWhereTheirNamesAre.
+    for (int daw = 1; daw <= numDaws; ++daw)
     {
-        const bool shortcut = isShortcut (recordAt (daw(), id - 101));
-        EXPECT_TRUE (shortcut || !inShortcuts) << getDawName (daw()) << " key " << id;
-        inShortcuts = inShortcuts || shortcut;
+        if (daw == 17 || daw == huiDaw)
+            continue;
+        bool inShortcuts = false;
+        for (int id = 101; id <= 180; ++id)
+        {
+            const bool shortcut = isShortcut (recordAt (daw, id - 101));
+            EXPECT_TRUE (shortcut || !inShortcuts) << getDawName (daw) << " key " << id;
+            inShortcuts = inShortcuts || shortcut;
+        }
+        EXPECT_TRUE (inShortcuts) << getDawName (daw);
     }
 }
 
