@@ -181,6 +181,8 @@ TEST (DawCatalogue, OwnLabelRowsOnlyTouchTheDawSpecificNotes)
                 << getDawName (d) << " labels note " << label.note << " twice";
             const juce::String text (label.text);
             EXPECT_LE (text.length(), maxLabelLength) << getDawName (d) << " note " << label.note;
+            // A function's name is also its text on the controller's two-line display.
+            EXPECT_LE (text.trim().length(), 16) << getDawName (d) << " note " << label.note;
             EXPECT_TRUE (text.trim().isNotEmpty())
                 << getDawName (d) << " note " << label.note << " is listed but empty";
             EXPECT_TRUE (text.containsOnly (" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"

@@ -414,6 +414,12 @@ TEST (DefaultImages, CubaseShortcutNames)
     for (int id : { 116, 117, 148, 181 })
         EXPECT_EQ (Shortcuts::getDefaultShortcutName (cubaseDaw, id), "") << id;
     EXPECT_EQ (Shortcuts::getDefaultShortcutName (0, 149), "");
+    // Unnamed factory shortcuts show their key combinations instead.
+    EXPECT_EQ (Shortcuts::getDefaultShortcutName (12, 149), "");
+    EXPECT_EQ (Shortcuts::getDefaultShortcutName (17, 145), "");
+    EXPECT_EQ (Shortcuts::getDefaultShortcutName (17, 144), "Browser");
+    EXPECT_EQ (Shortcuts::getDefaultShortcutName (3, 172), "Fade");
+    EXPECT_EQ (Shortcuts::getDefaultShortcutName (3, 173), "");
     EXPECT_EQ (Shortcuts::getDefaultShortcutName (19, 149), "");
 }
 
