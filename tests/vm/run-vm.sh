@@ -12,7 +12,8 @@
 #              /opt/ordel/bin, which is on the guest's PATH, with every shared library it
 #              needs at the library's own path (resolved with ldd)
 #   --file     any other file, copied to DEST inside the VM
-#   --timeout  limit for the whole run, boot and power-off included (default 240)
+#   --timeout  limit for the VM, from boot to power-off (default 240); the test script gets
+#              20 s less. Fetching the kernel package the first time comes on top.
 #   --cache    where the kernel package and what is taken from it are kept between runs
 #              (default tests/vm/cache next to this script; git ignores it)
 #
@@ -49,7 +50,7 @@ while [ $# -gt 0 ]; do
         --memory) memory_mb=$2; shift 2 ;;
         --cpus) cpus=$2; shift 2 ;;
         --cache) cache_dir=$2; shift 2 ;;
-        -h | --help) sed -n '2,28p' "$0"; exit 0 ;;
+        -h | --help) sed -n '2,27p' "$0"; exit 0 ;;
         *) echo "run-vm: unknown argument: $1" >&2; exit 2 ;;
     esac
 done
@@ -63,6 +64,17 @@ fi
 [ -f "$script" ] || die "no such test script: $script"
 case "$timeout_seconds" in '' | *[!0-9]*) die "--timeout needs a number of seconds" ;; esac
 [ "$timeout_seconds" -ge 30 ] || die "--timeout must be at least 30 seconds"
+
+for program in ${programs[@]+"${programs[@]}"}; do
+    [ -f "$program" ] && [ -x "$program" ] || die "no such program: $program"
+done
+for entry in ${files[@]+"${files[@]}"}; do
+    source=${entry%%=*}
+    destination=${entry#*=}
+    [ "$source" != "$entry" ] && [ "${destination#/}" != "$destination" ] ||
+        die "--file wants SRC=/absolute/destination, not '$entry'"
+    [ -f "$source" ] || die "no such file: $source"
+done
 
 for tool in qemu-system-x86_64 cpio dpkg-deb apt-get apt-cache ldd strip flock timeout; do
     command -v "$tool" >/dev/null 2>&1 || die "'$tool' is missing (scripts/install-deps.sh test installs what the VM test needs)"
@@ -201,7 +213,16 @@ echo "run-vm: kernel $(basename "$kernel_dir") ready after $(elapsed) s"
 work=$(mktemp -d "${TMPDIR:-/tmp}/ordel-vm.XXXXXX")
 qemu_pid=""
 cleanup() {
+    # qemu_pid is the `timeout` watching qemu: it passes TERM on to qemu.
     if [ -n "$qemu_pid" ] && kill -0 "$qemu_pid" 2>/dev/null; then
+        kill -TERM "$qemu_pid" 2>/dev/null || true
+        for _ in 1 2 3 4 5 6 7 8 9 10; do
+            kill -0 "$qemu_pid" 2>/dev/null || break
+            sleep 0.5
+        done
+        if [ -s "$work/qemu.pid" ]; then
+            kill -KILL "$(cat "$work/qemu.pid")" 2>/dev/null || true
+        fi
         kill -KILL "$qemu_pid" 2>/dev/null || true
     fi
     if [ "${ORDEL_VM_KEEP:-0}" = "1" ]; then
@@ -230,7 +251,10 @@ needs_alsa_config=0
 add_libraries_of() {
     local program=$1 line library
     local listing
-    listing=$(ldd "$program" 2>&1) || die "cannot list the libraries of $program: $listing"
+    if ! listing=$(ldd "$program" 2>&1); then
+        grep -q "not a dynamic executable" <<<"$listing" && return 0
+        die "cannot list the libraries of $program: $listing"
+    fi
     if grep -q "not found" <<<"$listing"; then
         die "$program needs libraries this machine lacks: $(grep 'not found' <<<"$listing" | tr -s ' \t' ' ')"
     fi
@@ -246,7 +270,6 @@ add_libraries_of() {
 }
 
 for program in ${programs[@]+"${programs[@]}"}; do
-    [ -f "$program" ] && [ -x "$program" ] || die "no such program: $program"
     strip --strip-debug -o "$root/opt/ordel/bin/$(basename "$program")" "$program" ||
         die "cannot copy $program"
     add_libraries_of "$program"
@@ -259,9 +282,6 @@ fi
 for entry in ${files[@]+"${files[@]}"}; do
     source=${entry%%=*}
     destination=${entry#*=}
-    [ "$source" != "$entry" ] && [ "${destination#/}" != "$destination" ] ||
-        die "--file wants SRC=/absolute/destination, not '$entry'"
-    [ -f "$source" ] || die "no such file: $source"
     mkdir -p "$root$(dirname "$destination")"
     cp -L "$source" "$root$destination"
 done
@@ -323,7 +343,7 @@ serial_log="$work/serial.log"
 timeout --kill-after=10 "$timeout_seconds" \
     qemu-system-x86_64 "${accel[@]}" -cpu max -smp "$cpus" -m "$memory_mb" \
     -nodefaults -display none -monitor none -no-reboot \
-    -serial "file:$serial_log" \
+    -serial "file:$serial_log" -pidfile "$work/qemu.pid" \
     -kernel "$kernel_dir/vmlinuz" -initrd "$work/initramfs.cpio" \
     -append "console=ttyS0 quiet loglevel=3 panic=-1 rdinit=/init" \
     </dev/null &
