@@ -399,6 +399,20 @@ int commandExchange (MidiPorts& ports, const Options& options)
         if (!pair.isOpen())
             continue;
 
+        // The kernel's view while this process holds the pair open (client names included).
+        if (name == options.names[0])
+        {
+            const juce::File clients ("/proc/asound/seq/clients");
+            if (clients.existsAsFile())
+            {
+                juce::StringArray lines;
+                lines.addLines (clients.loadFileAsString());
+                for (const auto& line : lines)
+                    if (line.startsWith ("Client") || line.trimStart().startsWith ("Port"))
+                        report.note ("sequencer: " + line.trim());
+            }
+        }
+
         // Opening a port must not add names of our own to what the program lists.
         report.check (ports.getInputNames() == inputsBefore && ports.getOutputNames() == outputsBefore,
                       "opening " + quoted (name) + " leaves the port lists unchanged");
@@ -441,6 +455,40 @@ int commandExchange (MidiPorts& ports, const Options& options)
             report.check (trip.ok, quoted (name) + ": a second handle opens and works while the first is open"
                                        + (trip.ok ? juce::String() : ": " + trip.problem));
             second.close();
+        }
+        pair.close();
+    }
+
+    // How the sequencer copes with a burst: the link waits for each acknowledgement, so it
+    // never sends like this, but it tells whether pacing matters on this path.
+    if (!options.names.isEmpty())
+    {
+        auto pair = openPair (ports, options.names[options.names.size() - 1]);
+        for (const int pauseEvery : { 0, 2 })
+        {
+            const int count = 100;
+            const auto before = pair.collector->count();
+            std::vector<int> sequences;
+            for (int i = 0; i < count && pair.isOpen(); ++i)
+            {
+                sequences.push_back (nextSequence());
+                pair.output->sendMessageNow (ordel::vmprobe::makeRequest (sequences.back(), 350, false));
+                if (pauseEvery > 0 && i % pauseEvery == pauseEvery - 1)
+                    juce::Thread::sleep (1);
+            }
+            pair.collector->waitFor (
+                before,
+                [&] (const juce::MidiMessage& m) { return isReplyTo (m, sequences.empty() ? 0 : sequences.back(), 0); },
+                options.timeoutMs);
+            juce::Thread::sleep (200);
+            int answered = 0;
+            for (const auto& message : pair.collector->messagesFrom (before))
+                if (message.isNoteOn()
+                    && std::find (sequences.begin(), sequences.end(), message.getNoteNumber()) != sequences.end())
+                    ++answered;
+            report.note (juce::String (count) + " sysex of 350 bytes sent "
+                         + (pauseEvery > 0 ? "with a 1 ms pause after every second one" : "back to back") + ": "
+                         + juce::String (answered) + " answered");
         }
         pair.close();
     }
