@@ -205,6 +205,9 @@ exec 9>"$cache_dir/.lock"
 flock 9
 kernel_deb=$(fetch_kernel)
 kernel_dir=$(extract_kernel "$kernel_deb")
+# Packages of earlier kernels are of no more use.
+find "$cache_dir" -mindepth 1 -maxdepth 1 -name 'linux-image-*' \
+    ! -name "$(basename "$kernel_deb")" ! -name "$(basename "$kernel_dir")" -exec rm -rf {} +
 flock -u 9
 echo "run-vm: kernel $(basename "$kernel_dir") ready after $(elapsed) s"
 
