@@ -168,7 +168,7 @@ fetch_kernel() {
 extract_kernel() {
     local deb=$1 target partial
     target="$cache_dir/$(basename "$deb" .deb)"
-    if [ -f "$target/complete" ]; then
+    if [ -f "$target/complete" ] && [ -f "$target/modules.order" ]; then
         echo "$target"
         return
     fi
@@ -180,19 +180,27 @@ extract_kernel() {
     local vmlinuz
     vmlinuz=$(find "$partial/boot" -name 'vmlinuz-*' | head -n 1)
     [ -n "$vmlinuz" ] || die "$deb holds no kernel image"
-    mkdir -p "$partial/out/modules"
+    mkdir -p "$partial/out"
     mv "$vmlinuz" "$partial/out/vmlinuz"
-    local module file
+    # The modules keep their place below lib/modules/<version>/kernel/sound/; modules.order
+    # lists them in loading order, paths relative to the package's root.
+    local module file plain
     for module in "${sound_modules[@]}"; do
         file=$(find "$partial/lib/modules" -name "$module.ko" -o -name "$module.ko.xz" \
             -o -name "$module.ko.zst" -o -name "$module.ko.gz" | head -n 1)
         [ -n "$file" ] || die "$deb holds no module $module"
+        plain=${file#"$partial/"}
+        plain=${plain%.xz}
+        plain=${plain%.zst}
+        plain=${plain%.gz}
+        mkdir -p "$partial/out/$(dirname "$plain")"
         case "$file" in
-            *.ko) cp "$file" "$partial/out/modules/$module.ko" ;;
-            *.xz) xz -dc "$file" >"$partial/out/modules/$module.ko" ;;
-            *.zst) zstd -qdc "$file" >"$partial/out/modules/$module.ko" ;;
-            *.gz) gzip -dc "$file" >"$partial/out/modules/$module.ko" ;;
+            *.ko) cp "$file" "$partial/out/$plain" ;;
+            *.xz) xz -dc "$file" >"$partial/out/$plain" ;;
+            *.zst) zstd -qdc "$file" >"$partial/out/$plain" ;;
+            *.gz) gzip -dc "$file" >"$partial/out/$plain" ;;
         esac
+        echo "$plain" >>"$partial/out/modules.order"
     done
     mv "$partial/out" "$target"
     rm -rf "$partial"
@@ -238,9 +246,10 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 root="$work/root"
-mkdir -p "$root"/{bin,sbin,proc,sys,dev,tmp,root,etc,opt/ordel/bin,lib/modules}
+mkdir -p "$root"/{bin,sbin,proc,sys,dev,tmp,root,etc,opt/ordel/bin}
 cp "$busybox" "$root/bin/busybox"
-cp "$kernel_dir"/modules/*.ko "$root/lib/modules/"
+cp -r "$kernel_dir/lib" "$root/"
+module_paths=$(sed 's|^|/|' "$kernel_dir/modules.order" | tr '\n' ' ')
 
 # Copies a file to the same path inside the VM, following symbolic links.
 copy_to_same_path() {
@@ -310,8 +319,8 @@ finish() {
     sleep 5
     echo o >/proc/sysrq-trigger
 }
-for module in ${sound_modules[*]}; do
-    if ! insmod /lib/modules/\$module.ko; then
+for module in $module_paths; do
+    if ! insmod \$module; then
         echo "vm: cannot load \$module"
         finish 90
     fi

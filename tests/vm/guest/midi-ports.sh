@@ -1,6 +1,6 @@
 # Runs inside the VM (busybox sh): the program's production MIDI ports against the echo
 # device over the kernel's ALSA sequencer. Exit code 0 when every check passed.
-ports="Q7-Mira MIDI 1|Q7-Mira MIDI 2|Q7-Mira MIDI 3|Q7-Mira MIDI 4"
+set -- "Q7-Mira MIDI 1" "Q7-Mira MIDI 2" "Q7-Mira MIDI 3" "Q7-Mira MIDI 4"
 failed=""
 
 step() {
@@ -12,28 +12,21 @@ check() {
   $*"
     fi
 }
-with_ports() {
-    # Runs "$@" with the four port names appended as separate arguments.
-    local IFS='|'
-    set -- "$@" $ports
-    unset IFS
-    "$@"
-}
 
 step "the MIDI service before any device"
 check ordel-vm-probe list
 
 step "the echo device starts"
-ordel-vm-echo-device --ready-file /tmp/device.ready >/tmp/device.log 2>&1 &
+ordel-vm-echo-device >/tmp/device.log 2>&1 &
 device=$!
-check with_ports ordel-vm-probe wait --timeout-ms 10000
+check ordel-vm-probe wait --timeout-ms 10000 "$@"
 cat /tmp/device.log
 check ordel-vm-probe list
 echo "sequencer clients as the kernel sees them:"
 cat /proc/asound/seq/clients
 
 step "round trips on every port pair"
-check with_ports ordel-vm-probe exchange --rounds 5 --sizes 8,64,350,1024,4096
+check ordel-vm-probe exchange --rounds 5 --sizes 8,64,350,1024,4096 "$@"
 
 step "ports of the probe's own"
 check ordel-vm-probe own-ports
@@ -41,10 +34,10 @@ check ordel-vm-probe own-ports
 step "the device is stopped"
 kill "$device"
 wait "$device"
-check with_ports ordel-vm-probe wait --gone --timeout-ms 5000
+check ordel-vm-probe wait --gone --timeout-ms 5000 "$@"
 
 step "the device is killed and restarted while its ports are held open"
-check with_ports ordel-vm-probe restart --device ordel-vm-echo-device --timeout-ms 10000
+check ordel-vm-probe restart --device ordel-vm-echo-device --timeout-ms 10000 "$@"
 
 if [ -n "$failed" ]; then
     echo "failed:$failed"
