@@ -241,3 +241,48 @@ TEST_F (BootloaderUploadTest, LeaveUpgradeModeBroadcast)
     EXPECT_FALSE (BootloaderMidiHandler::sendLeaveUpgradeModeBroadcast());
     EXPECT_EQ (stuck.getResetCount(), 1);
 }
+
+TEST_F (BootloaderUploadTest, SimulatedBootloaderRefusesDamagedPackets)
+{
+    struct Recorder final : juce::MidiInputCallback
+    {
+        void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& m) override
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            replies.push_back ({ m.getRawData()[0], m.getRawData()[1], m.getRawData()[2] });
+        }
+        std::mutex lock;
+        std::vector<std::vector<int>> replies;
+    } recorder;
+
+    auto in = services.bus().openInput ("Vantor firmware upgrade", &recorder);
+    in->start();
+    auto out = services.bus().openOutput ("Vantor firmware upgrade");
+    auto sendPacket = [&] (const std::vector<std::uint8_t>& bytes)
+    {
+        for (auto b : bytes)
+            out->sendMessageNow (bootloaderProtocol::nibbleMessage (b));
+    };
+
+    auto connect = bootloaderProtocol::makeCommandPacket (bootloaderProtocol::connectCommand, 0);
+    connect[16] ^= 1; // wrong checksum
+    out->sendMessageNow (bootloaderProtocol::wakeMessage());
+    sendPacket ({ connect.begin(), connect.end() });
+
+    std::uint8_t block[512] = {};
+    auto data = bootloaderProtocol::makeDataPacket (3, block); // out of order: block 0 expected
+    sendPacket ({ data.begin(), data.end() });
+
+    const auto good = bootloaderProtocol::makeCommandPacket (bootloaderProtocol::connectCommand, 0);
+    out->sendMessageNow (bootloaderProtocol::wakeMessage());
+    sendPacket ({ 0x55, 0x55, 0x12 }); // a broken start is dropped, the packet after it counts
+    sendPacket ({ good.begin(), good.end() });
+    services.bus().flush();
+
+    std::lock_guard<std::mutex> guard (recorder.lock);
+    EXPECT_EQ (recorder.replies,
+               (std::vector<std::vector<int>> { { 0x9F, 0x7F, 0x7F }, { 0x9F, 0x01, 0x7F }, { 0x9F, 0x7F, 0x00 } }));
+    EXPECT_EQ (device.getConnectCount(), 1);
+    EXPECT_TRUE (device.getFlashedImage().empty());
+    EXPECT_EQ (device.getErrorCount(), 3);
+}
