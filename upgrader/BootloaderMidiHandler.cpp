@@ -3,6 +3,8 @@
 #include "platform/Services.h"
 #include "upgrader/ProductCatalogue.h"
 
+#include <cmath>
+
 namespace vantor
 {
 namespace
@@ -75,10 +77,10 @@ DataPacket makeDataPacket (std::uint8_t blockNumber, const std::uint8_t* block)
 
 //======================================================================================
 /** Keeps the outgoing messages at two per millisecond: after every second message the
-    sender waits until a running schedule allows the next pair. The schedule absorbs the
-    message loop's coarse slices (a pause that overran makes the next one shorter), and
-    starts afresh after a longer gap such as a reply wait, so the pace never exceeds two
-    messages per millisecond over any stretch. */
+    sender waits until a running schedule allows the next pair. The message loop sleeps in
+    slices of at least a millisecond, so single pauses overrun; the schedule lets the
+    following pauses make up for that, by at most catchUpMs, so the pace stays at two
+    messages per millisecond with at most a few extra messages in a row. */
 class BootloaderMidiHandler::Pacer
 {
 public:
@@ -89,15 +91,17 @@ public:
 
         auto& c = clock();
         const auto now = c.nowMilliseconds();
-        if (!started || now > next + pauseMs)
+        if (!started)
             next = now;
         started = true;
-        next += pauseMs;
-        c.pumpedWaitUntil ((int) pauseMs, [&c, this] { return c.nowMilliseconds() >= next; });
+        next = juce::jmax (next, now - catchUpMs) + pauseMs;
+        if (now < next)
+            c.pumpedWaitUntil ((int) std::ceil (next - now), [&c, this] { return c.nowMilliseconds() >= next; });
     }
 
 private:
     static constexpr double pauseMs = 1.0;
+    static constexpr double catchUpMs = 2.0;
     long long count = 0;
     bool started = false;
     double next = 0.0;
