@@ -54,6 +54,7 @@ void SimulatedMidiBootloader::receive (const juce::MidiMessage& message)
     {
         std::lock_guard<std::mutex> guard (lock);
         ++messages;
+        arrivals.push_back (juce::Time::getMillisecondCounterHiRes());
         if (message.getRawDataSize() != 3)
             return;
         const auto* raw = message.getRawData();
@@ -207,6 +208,12 @@ int SimulatedMidiBootloader::getMessageCount() const
 {
     std::lock_guard<std::mutex> guard (lock);
     return messages;
+}
+
+std::vector<double> SimulatedMidiBootloader::getArrivalTimes() const
+{
+    std::lock_guard<std::mutex> guard (lock);
+    return arrivals;
 }
 
 int SimulatedMidiBootloader::getErrorCount() const

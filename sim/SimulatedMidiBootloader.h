@@ -52,6 +52,9 @@ public:
     int getWakeCount() const;
     int getMessageCount() const; ///< every message received
 
+    /** When each message arrived (juce::Time::getMillisecondCounterHiRes). */
+    std::vector<double> getArrivalTimes() const;
+
     /** Packets that were dropped because their framing, checksum or order was wrong. */
     int getErrorCount() const;
 
@@ -70,6 +73,7 @@ private:
     std::vector<std::uint8_t> packet;
     std::vector<std::uint8_t> flash;
     std::vector<int> blockNumbers;
+    std::vector<double> arrivals;
     int dataPackets = 0;
     int connects = 0, erases = 0, eraseParameter = -1, resets = 0, wakes = 0, messages = 0, errors = 0;
     bool attached = true;

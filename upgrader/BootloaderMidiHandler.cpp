@@ -3,7 +3,6 @@
 #include "platform/Services.h"
 #include "upgrader/ProductCatalogue.h"
 
-#include <cmath>
 
 namespace vantor
 {
@@ -94,9 +93,11 @@ public:
         if (!started)
             next = now;
         started = true;
-        next = juce::jmax (next, now - catchUpMs) + pauseMs;
+        // Never more than one pause ahead: the wait itself goes through the clock, which
+        // may run shortened in tests, and must not build up a debt there.
+        next = juce::jmin (juce::jmax (next, now - catchUpMs) + pauseMs, now + pauseMs);
         if (now < next)
-            c.pumpedWaitUntil ((int) std::ceil (next - now), [&c, this] { return c.nowMilliseconds() >= next; });
+            c.pumpedWaitUntil ((int) pauseMs, [&c, this] { return c.nowMilliseconds() >= next; });
     }
 
 private:

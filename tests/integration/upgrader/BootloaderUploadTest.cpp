@@ -286,3 +286,29 @@ TEST_F (BootloaderUploadTest, SimulatedBootloaderRefusesDamagedPackets)
     EXPECT_TRUE (device.getFlashedImage().empty());
     EXPECT_EQ (device.getErrorCount(), 3);
 }
+
+TEST (BootloaderPacing, NeverMoreThanTwoMessagesPerMillisecond)
+{
+    ordel::test::TestServices services (1.0); // real pauses
+    SimulatedMidiBootloader device (services.bus());
+    const auto file = services.root().getChildFile ("q7_mira_v1.05.bin");
+    juce::MemoryBlock image (1024, true);
+    file.replaceWithData (image.getData(), image.getSize());
+
+    BootloaderMidiHandler handler (2054);
+    handler.open ("Vantor firmware upgrade");
+    handler.loadFirmware (file);
+    ASSERT_TRUE (handler.upload().wasOk());
+
+    // Over any stretch of messages the time taken is at least a millisecond per pair; the
+    // schedule may let a few messages through together to make up for an overlong pause.
+    const auto arrivals = device.getArrivalTimes();
+    ASSERT_EQ (arrivals.size(), (size_t) (3 * 18 + 2 * 530));
+    constexpr size_t burst = 6;
+    for (size_t window = 64; window <= arrivals.size(); window *= 2)
+        for (size_t first = 0; first + window <= arrivals.size(); first += window / 2)
+        {
+            const auto span = arrivals[first + window - 1] - arrivals[first];
+            EXPECT_GE (span, (double) (window - burst) / 2.0 - 1.0) << window << " messages from " << first;
+        }
+}
