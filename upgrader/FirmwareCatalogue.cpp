@@ -201,6 +201,14 @@ bool isValidSha256Text (const juce::String& text)
     return text.length() == 64 && text.containsOnly ("0123456789abcdef");
 }
 
+/** Control characters, and the invisible ones that change how a name is displayed
+    (zero-width and bidirectional marks). */
+bool isControlCharacter (juce::juce_wchar c)
+{
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || (c >= 0x200B && c <= 0x200F)
+           || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+
 juce::File partialFileFor (const juce::File& target) { return target.getSiblingFile (target.getFileName() + ".part"); }
 } // namespace
 
@@ -372,7 +380,7 @@ juce::String firmwareDownloadName (const juce::String& fw)
     for (auto p = name.getCharPointer(); !p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
-        if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0))
+        if (!isControlCharacter (c))
             cleaned << juce::String::charToString (c);
     }
 
