@@ -98,7 +98,10 @@ int runBlhost (const juce::String& command, const juce::String& operand, const j
 
     juce::StringArray arguments (tool);
     arguments.addArray (run.arguments);
-    auto output = services.processes->run (arguments, run.timeoutMs).standardOutput;
+    // A tool that is not there gives no output, as one that cannot be started.
+    auto output = services.settings.blhostTool.existsAsFile()
+                      ? services.processes->run (arguments, run.timeoutMs).standardOutput
+                      : juce::String();
     if (output.endsWithChar ('\n'))
         output = output.dropLastCharacters (1);
 

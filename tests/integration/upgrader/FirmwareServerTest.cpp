@@ -211,7 +211,7 @@ TEST_F (FirmwareServerTest, FailedDownloadsLeaveNothingAndKeepTheSelection)
 {
     serve ("fw/q7_mira_v1.05.bin", image (5000));
     serve ("big.bin", image (9 << 20));
-    const auto wrongSum = juce::SHA256 (juce::String ("something else")).toHexString();
+    const auto wrongSum = juce::SHA256 (juce::String ("something else").toUTF8()).toHexString();
 
     const struct
     {
