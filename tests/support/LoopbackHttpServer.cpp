@@ -64,7 +64,7 @@ void LoopbackHttpServer::setSlowDelays (int beforeAnswerMs, int betweenPiecesMs)
 
 juce::StringArray LoopbackHttpServer::requestedPaths() const
 {
-    std::lock_guard<std::mutex> guard (const_cast<std::mutex&> (lock));
+    std::lock_guard<std::mutex> guard (lock);
     return paths;
 }
 

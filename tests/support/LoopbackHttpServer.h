@@ -78,7 +78,7 @@ private:
     std::atomic<bool> stopping { false };
 
     std::thread acceptThread;
-    std::mutex lock;
+    mutable std::mutex lock;
     std::vector<std::thread> connectionThreads;
     std::vector<juce::StreamingSocket*> openConnections;
     juce::StringArray paths;
