@@ -36,6 +36,14 @@ inline const juce::Identifier val1 { "val1" };
 inline const juce::Identifier val2 { "val2" };
 inline const juce::Identifier diyNameQ { "diyNameQ" };
 
+// Key combination 1 (combinations 2 and 3 carry the suffixes "2" and "3")
+inline const juce::Identifier ctrl { "ctrl" };
+inline const juce::Identifier shift { "shift" };
+inline const juce::Identifier alt { "alt" };
+inline const juce::Identifier cmd { "cmd" };
+inline const juce::Identifier key { "key" };
+inline const juce::Identifier keyName { "keyName" };
+
 /** The six properties of key combination 1, 2 or 3. */
 struct Combination
 {

@@ -22,6 +22,7 @@ public:
 
     bool scan (juce::String& reason)
     {
+        bool sawElement = false;
         while (p < end)
         {
             if (*p != '<')
@@ -30,22 +31,36 @@ public:
                 continue;
             }
 
+            bool complete = true;
             if (startsWith ("<!--"))
-                skipPast (4, "-->");
+                complete = skipPast (4, "-->");
             else if (startsWith ("<![CDATA["))
-                skipPast (9, "]]>");
+                complete = skipPast (9, "]]>");
             else if (startsWith ("<!"))
                 return fail (reason, "the document holds a markup declaration (DTD or entity)");
             else if (startsWith ("<?"))
-                skipPast (2, "?>");
+                complete = skipPast (2, "?>");
             else if (startsWith ("</"))
             {
-                --depth;
-                skipPast (2, ">");
+                if (--depth < 0)
+                    return fail (reason, "the document closes an element it never opened");
+                complete = skipPast (2, ">");
             }
-            else if (!scanStartTag (reason))
-                return false;
+            else
+            {
+                sawElement = true;
+                if (!scanStartTag (reason, complete))
+                    return false;
+            }
+
+            if (!complete)
+                return fail (reason, "the document ends early");
         }
+
+        if (!sawElement)
+            return fail (reason, "the document holds no element");
+        if (depth != 0)
+            return fail (reason, "the document ends early");
         return true;
     }
 
@@ -62,7 +77,8 @@ private:
         return (std::size_t) (end - p) >= length && std::memcmp (p, token, length) == 0;
     }
 
-    void skipPast (std::size_t prefixLength, const char* terminator)
+    /** Moves past the terminator; false when the text ends before it. */
+    bool skipPast (std::size_t prefixLength, const char* terminator)
     {
         p += prefixLength;
         const auto length = std::strlen (terminator);
@@ -70,11 +86,12 @@ private:
             if (startsWith (terminator))
             {
                 p += length;
-                return;
+                return true;
             }
+        return false;
     }
 
-    bool scanStartTag (juce::String& reason)
+    bool scanStartTag (juce::String& reason, bool& complete)
     {
         if (++elements > limits.maxElements)
             return fail (reason, "the document has too many elements");
@@ -97,9 +114,9 @@ private:
                     ++p;
             }
             else if (startsWith ("<!--"))
-                skipPast (4, "-->");
+                complete = skipPast (4, "-->") && complete;
             else if (startsWith ("<?"))
-                skipPast (2, "?>");
+                complete = skipPast (2, "?>") && complete;
             else if (startsWith ("/>"))
             {
                 p += 2;
@@ -114,6 +131,7 @@ private:
             else
                 ++p;
         }
+        complete = false;
         return true;
     }
 
