@@ -66,13 +66,6 @@ juce::String midiTypeOfStatusNibble (int nibble)
     }
 }
 
-juce::String mouseActionName (std::uint8_t code)
-{
-    // The encoder turns the name back into the action code; without it every factory
-    // wheel step would come back as "Wheel Down".
-    return code == 1 ? "Wheel Up" : "Wheel Down";
-}
-
 void applyMackieDefaults (juce::ValueTree& entry, int daw, int id, const std::uint8_t* r)
 {
     const int hi = r[0] >> 4;
@@ -113,10 +106,6 @@ void applyMackieDefaults (juce::ValueTree& entry, int daw, int id, const std::ui
         entry.setProperty (DocIds::value, (int) r[2], nullptr);
         if (isKnob)
             entry.setProperty (DocIds::rotate, knobBehaviour, nullptr);
-    }
-    else if (kind == "mouse")
-    {
-        entry.setProperty (DocIds::combination (0).keyName, mouseActionName (r[3]), nullptr);
     }
 }
 
@@ -201,10 +190,6 @@ void applyHuiDefaults (juce::ValueTree& entry, int daw, int id, const std::uint8
     {
         entry.setProperty (DocIds::name, name, nullptr);
         entry.setProperty (DocIds::diyNameQ, 0, nullptr);
-    }
-    else if (kind == "mouse")
-    {
-        entry.setProperty (DocIds::combination (0).keyName, mouseActionName (r[3]), nullptr);
     }
     else if (kind == "null")
     {

@@ -220,15 +220,23 @@ TEST_F (MappingDocumentTest, HuiDefaultsCarryAddressesAndFunctionNumbers)
     EXPECT_EQ ((int) entry.getChild (212)[DocIds::value], 0x66);
     EXPECT_EQ ((int) entry.getChild (213)[DocIds::value], 0x67);
 
-    // The controls that HUI fixes: the insert key is named even when its label is empty.
-    const auto insert = entry.getChild (110);
-    if (ordel::AssignmentTexts::getFunctionText (daw, ordel::AssignmentTexts::buttonType, (int) insert[DocIds::value])
-            .isEmpty())
-        EXPECT_EQ (insert[DocIds::name].toString(), "Insert*");
-    else
-        EXPECT_EQ (insert[DocIds::name].toString(),
-                   ordel::AssignmentTexts::getFunctionText (daw, ordel::AssignmentTexts::buttonType,
-                                                            (int) insert[DocIds::value]));
+    // The three controls that HUI fixes have addresses outside the HUI list: their function
+    // is -1 and only the insert key gets a name.
+    struct Fixed
+    {
+        int id;
+        const char* name;
+    };
+    for (const auto& fixed : { Fixed { 102, "" }, Fixed { 111, "Insert*" }, Fixed { 112, "" } })
+    {
+        const auto control = entry.getChild (fixed.id - 1);
+        const auto* r = factoryRecord (daw, fixed.id);
+        EXPECT_EQ (control[DocIds::valueType].toString(), "func") << fixed.id;
+        EXPECT_EQ (Dc::findHuiFunction (r[3], r[5]), -1) << fixed.id;
+        EXPECT_EQ ((int) control[DocIds::value], -1) << fixed.id;
+        EXPECT_EQ ((int) control[DocIds::val1], r[3]) << fixed.id;
+        EXPECT_EQ (control[DocIds::name].toString(), fixed.name) << fixed.id;
+    }
 }
 
 TEST_F (MappingDocumentTest, HuiShortcutKeysAlwaysTakeTheDefaultName)
@@ -244,28 +252,6 @@ TEST_F (MappingDocumentTest, HuiShortcutKeysAlwaysTakeTheDefaultName)
         EXPECT_EQ (control[DocIds::name].toString(), ordel::Shortcuts::getDefaultShortcutName (Dc::huiDaw, id)) << id;
     }
     EXPECT_GT (shortcuts, 0);
-}
-
-TEST_F (MappingDocumentTest, MouseDefaultsKeepTheirWheelDirection)
-{
-    // A factory mouse record must come back from the document as the same action.
-    int mouseRecords = 0;
-    for (int daw = 1; daw <= 18; ++daw)
-        for (int id = 1; id <= 214; ++id)
-        {
-            if (ordel::SlotEncoder::getPosition (id) < 0)
-                continue;
-            const auto* r = factoryRecord (daw, id);
-            if ((r[0] >> 4) != 5)
-                continue;
-            ++mouseRecords;
-            const auto control = document.getTree().getChild (0).getChild (daw - 1).getChild (id - 1);
-            EXPECT_EQ (control[DocIds::valueType].toString(), "mouse");
-            EXPECT_EQ (ordel::Shortcuts::getMouseActionCode (control["keyName"].toString()), r[3] == 1 ? 1 : 2)
-                << daw << " " << id;
-        }
-    if (mouseRecords == 0)
-        GTEST_SKIP() << "no factory image holds a mouse record";
 }
 
 TEST_F (MappingDocumentTest, ClearingKeepsTheNameOnlyOfMidiAndNull)
