@@ -203,10 +203,6 @@ void writeRecord (std::uint8_t* r, const juce::ValueTree& source, int sourceType
     }
 }
 
-juce::String trimBlanks (const juce::String& text)
-{
-    return text.trimCharactersAtStart (" ").trimCharactersAtEnd (" ");
-}
 } // namespace
 
 int getPosition (int id)
@@ -236,27 +232,36 @@ int getPosition (int id)
 
 SlotImages::DeviceText makeDeviceTextBytes (const juce::String& label)
 {
+    SlotImages::DeviceText bytes {};
+    auto* fitted = bytes.data() + 1;
+
     // The controller shows 16 printable ASCII characters; whatever a file holds is made
     // into exactly that before the layout is worked out from it.
-    char fitted[labelLength + 1] {};
     auto source = label.getCharPointer();
     for (int i = 0; i < labelLength; ++i)
     {
         const auto c = source.isEmpty() ? (juce::juce_wchar) ' ' : source.getAndAdvance();
-        fitted[i] = (c >= 32 && c <= 126) ? (char) c : '?';
+        fitted[i] = (std::uint8_t) ((c >= 32 && c <= 126) ? c : '?');
     }
 
-    const juce::String text (fitted, (size_t) labelLength);
-    const int lengthWithoutTrailing = text.trimCharactersAtEnd (" ").length();
-    const int trimmedLength = trimBlanks (text).length();
-    const int b2 = (lengthWithoutTrailing >= 1 && lengthWithoutTrailing <= lineLength) ? 0 : 1;
-    const int b1 = trimBlanks (text.substring (0, lineLength)).length() % 2 == 0 ? 1 : 0;
-    const int b0 =
-        trimmedLength == lineLength ? 0 : (trimBlanks (text.substring (lineLength)).length() % 2 == 0 ? 1 : 0);
+    // Length of fitted[from, to) without leading and trailing blanks.
+    auto trimmedLength = [fitted] (int from, int to)
+    {
+        while (from < to && fitted[from] == ' ')
+            ++from;
+        while (to > from && fitted[to - 1] == ' ')
+            --to;
+        return to - from;
+    };
+    int lengthWithoutTrailing = labelLength;
+    while (lengthWithoutTrailing > 0 && fitted[lengthWithoutTrailing - 1] == ' ')
+        --lengthWithoutTrailing;
 
-    SlotImages::DeviceText bytes {};
+    const int b2 = (lengthWithoutTrailing >= 1 && lengthWithoutTrailing <= lineLength) ? 0 : 1;
+    const int b1 = trimmedLength (0, lineLength) % 2 == 0 ? 1 : 0;
+    const int b0 =
+        trimmedLength (0, labelLength) == lineLength ? 0 : (trimmedLength (lineLength, labelLength) % 2 == 0 ? 1 : 0);
     bytes[0] = (std::uint8_t) (b2 * 4 + b1 * 2 + b0);
-    std::copy (fitted, fitted + labelLength, bytes.begin() + 1);
     return bytes;
 }
 
@@ -300,6 +305,9 @@ void encodeSlot (const MappingDocument& document, int slot)
     if (DawCatalogue::isValidDaw (daw))
         images.working = DawCatalogue::getDefaultSlotImage (daw);
 
+    // The entry whose controls are encoded (DAW 1's when the slot has none), as getControl
+    // reads it.
+    const auto entry = document.getDawEntry (slot, DawCatalogue::isValidDaw (daw) ? daw : 1);
     const auto& linkFlags = slotFlags().slotLinkFlags[(size_t) slot];
     const auto linkByte =
         (std::uint8_t) ((linkFlags[0] != 0 ? 1 : 0) | (linkFlags[1] != 0 ? 2 : 0) | (linkFlags[2] != 0 ? 4 : 0));
@@ -313,9 +321,10 @@ void encodeSlot (const MappingDocument& document, int slot)
         if (p < 0)
             continue;
 
-        const int lock = intProperty (document.getControl (id, slot), DocIds::lockBy);
+        const auto own = entry.getChild (id - 1);
+        const int lock = intProperty (own, DocIds::lockBy);
         const int sourceId = lock > 0 ? lock : id;
-        const auto source = document.getControl (sourceId, slot);
+        const auto source = sourceId == id ? own : entry.getChild (sourceId - 1); // invalid beyond 226
 
         auto* record = images.working.data() + p * SlotImages::recordSize;
         writeRecord (record, source, MappingDocument::getControlTypeNumber (sourceId), id, slot, hui);
