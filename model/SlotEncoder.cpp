@@ -159,7 +159,7 @@ void writeRecord (std::uint8_t* r, const juce::ValueTree& source, int sourceType
             r[0] = (std::uint8_t) (slotNibble + nibble);
             // The channel only ever fills the low nibble: a channel outside 1..16 read from
             // a file must not turn the status byte into another kind of message.
-            r[1] = (std::uint8_t) ((nibble << 4) | ((channel - 1) & 0x0F));
+            r[1] = (std::uint8_t) ((nibble << 4) | (((unsigned) channel + 15u) & 0x0Fu)); // (chan - 1) mod 16
             r[2] = low8 (value);
             r[3] = relative ? 0x40 : 0x7F;
             r[4] = 0;
@@ -332,7 +332,10 @@ void encodeSlot (const MappingDocument& document, int slot)
         if (p >= 88 && p <= 93)
             record[6] = linkByte;
 
-        if (sourceId >= MappingDocument::firstFunctionButton && sourceId <= MappingDocument::lastFunctionButton)
+        // Only the 80 function buttons have a text. A file may put "lockBy" on any control,
+        // so a knob locked to a function button must not reach past the texts.
+        if (sourceId >= MappingDocument::firstFunctionButton && sourceId <= MappingDocument::lastFunctionButton
+            && p < SlotImages::numTexts)
             images.texts[(size_t) p] = makeDeviceTextBytes (Texts::getDisplayText (source));
     }
 

@@ -298,6 +298,33 @@ TEST_F (SlotEncoderTest, LockedControlEncodesItsSourceIntoItsOwnPosition)
     EXPECT_EQ (record (0, 49), factoryRecord (Dc::cubaseDaw, 49, 0));
 }
 
+TEST_F (SlotEncoderTest, LockOnAControlWithoutTextEncodesOnlyTheRecord)
+{
+    // Only function buttons carry "lockBy", but a file can put it on any control.
+    chooseDaw (0, Dc::cubaseDaw);
+    auto source = control (101, 0);
+    source.setProperty (DocIds::valueType, "func", nullptr);
+    source.setProperty (DocIds::value, 0x5E, nullptr);
+    source.setProperty (DocIds::name, "Play", nullptr);
+    for (int id : { 5, 70, 189, 214 })
+        control (id, 0).setProperty (DocIds::lockBy, 101, nullptr);
+    const auto textsBefore = ordel::slotImages().slots[0].texts;
+
+    encode (0);
+
+    for (int id : { 5, 70, 189, 214 })
+        EXPECT_EQ (first6 (record (0, Encoder::getPosition (id))), (Bytes { 0x09, 0x90, 0x5E, 0x7F, 0, 0 })) << id;
+    const auto& texts = ordel::slotImages().slots[0].texts;
+    EXPECT_EQ (texts[0], Encoder::makeDeviceTextBytes (ordel::AssignmentTexts::getDisplayText (source)));
+    // The other texts are those of their own buttons; none was written from a locked knob.
+    for (size_t t = 1; t < texts.size(); ++t)
+    {
+        const auto own =
+            Encoder::makeDeviceTextBytes (ordel::AssignmentTexts::getDisplayText (control ((int) t + 101, 0)));
+        EXPECT_TRUE (texts[t] == own || texts[t] == textsBefore[t]) << t;
+    }
+}
+
 TEST_F (SlotEncoderTest, SparePositionsKeepTheFactoryRecordsWithTheSlotNibble)
 {
     for (int slot = 0; slot < 3; ++slot)
@@ -468,6 +495,7 @@ TEST_F (SlotEncoderTest, OutOfRangeValuesStillGiveAValidImage)
         { "mouse", "keyName", "\x01" },
         { "func", "value", 1.0e300 },
         { "func", "value", "-2147483648" },
+        { "midi", "chan", "-2147483648" },
     };
     for (int daw : { Dc::cubaseDaw, Dc::huiDaw })
         for (const auto& c : cases)
@@ -493,7 +521,12 @@ TEST_F (SlotEncoderTest, ChannelOutsideTheRangeKeepsTheMessageType)
     auto button = control (101, 0);
     button.setProperty (DocIds::valueType, "midi", nullptr);
     button.setProperty (DocIds::type, "note", nullptr);
-    for (auto [chan, status] : { std::pair { 0, 0x9F }, { 17, 0x90 }, { 99, 0x92 }, { 16, 0x9F } })
+    for (auto [chan, status] : { std::pair { 0, 0x9F },
+                                 { 17, 0x90 },
+                                 { 99, 0x92 },
+                                 { 16, 0x9F },
+                                 { -2147483647 - 1, 0x9F },
+                                 { 2147483647, 0x9E } })
     {
         button.setProperty (DocIds::chan, chan, nullptr);
         encode (0);
