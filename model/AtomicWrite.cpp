@@ -8,10 +8,6 @@ bool writeFileAtomically (const juce::File& file, const void* data, std::size_t 
     if (file == juce::File() || file.isDirectory())
         return false;
 
-    const auto folder = file.getParentDirectory();
-    if (!folder.isDirectory() && !folder.createDirectory().wasOk())
-        return false;
-
     // The temporary file deletes itself when it goes out of scope unless it was renamed.
     juce::TemporaryFile temporary (file);
     {

@@ -148,6 +148,10 @@ juce::MemoryBlock StateFile::encode (const juce::StringPairArray& properties)
 
 bool StateFile::save() const
 {
+    // The configuration folder is made on the first save; a mapping file's folder is the
+    // user's choice and is never made.
+    if (! file.getParentDirectory().createDirectory().wasOk())
+        return false;
     const auto bytes = encode (properties);
     return writeFileAtomically (file, bytes.getData(), bytes.getSize());
 }
