@@ -419,8 +419,9 @@ TEST_F (MappingStoreTest, SavingWhereNothingCanBeWrittenFails)
     const bool permissionsBind = !readOnlyFolder.getChildFile ("probe").create().wasOk();
     readOnlyFolder.getChildFile ("probe").deleteFile();
 
+    const auto missingFolder = scratch ("no such folder");
     std::vector<juce::File> targets { blocker.getChildFile ("mapping.ordel"), juce::File ("/proc/q7mira-test.ordel"),
-                                      services.root() };
+                                      services.root(), missingFolder.getChildFile ("mapping.ordel") };
     if (permissionsBind) // not when the tests run as root
         targets.push_back (readOnlyFolder.getChildFile ("mapping.ordel"));
 
@@ -432,6 +433,7 @@ TEST_F (MappingStoreTest, SavingWhereNothingCanBeWrittenFails)
         EXPECT_EQ (result.getErrorMessage(), "Failed to write mapping file");
     }
     EXPECT_EQ (blocker.loadFileAsString(), "x");
+    EXPECT_FALSE (missingFolder.exists());
     readOnlyFolder.setReadOnly (false);
     EXPECT_EQ (readOnlyFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
