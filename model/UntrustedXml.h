@@ -8,7 +8,7 @@ namespace ordel::UntrustedXml
 {
 
 /** Bounds on a document read from outside the program. The program's own mapping files
-    are about 5 MB deep 4 with 12,262 elements and at most about 35 attributes each. */
+    are about 3 MB, 4 levels deep, with 12,262 elements and at most about 35 attributes each. */
 struct Limits
 {
     std::size_t maxBytes = 16 * 1024 * 1024;
