@@ -41,6 +41,14 @@ SimulatedController::~SimulatedController()
     unplug();
 }
 
+void SimulatedController::sendFromPort (int port, const juce::MidiMessage& message, int delayMs)
+{
+    const auto index = (size_t) juce::jlimit (1, ControllerProtocol::numPorts, port) - 1;
+    std::lock_guard<std::mutex> guard (portsLock);
+    if (pluggedIn && index < inputs.size())
+        inputs[index]->send (message, delayMs);
+}
+
 void SimulatedController::plugIn()
 {
     std::lock_guard<std::mutex> guard (portsLock);

@@ -45,6 +45,9 @@ public:
     void unplug();
     bool isPluggedIn() const { return pluggedIn; }
 
+    /** The unit sends a message of its own on port 1..4 (lost while unplugged). */
+    void sendFromPort (int port, const juce::MidiMessage& message, int delayMs = 0);
+
     juce::String outputName (int port) const { return controllerOutputPortName (naming, port, deviceName); }
     juce::String inputName (int port) const { return controllerInputPortName (naming, port, deviceName); }
 
