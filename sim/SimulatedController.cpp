@@ -1,5 +1,7 @@
 #include "sim/SimulatedController.h"
 
+#include "sim/BootloaderStateFolder.h"
+
 namespace ordel::sim
 {
 
@@ -31,6 +33,7 @@ SimulatedController::SimulatedController (VirtualMidiBus& b, PortNaming n, juce:
                 inputs[index]->send (message, delayMs);
         });
     core.setLeaveHandler ([this] { leave(); });
+    setBootloaderStateFolder (configuredBootloaderStateFolder());
     plugIn();
 }
 
@@ -39,6 +42,11 @@ SimulatedController::~SimulatedController()
     core.setSender ({});
     core.setLeaveHandler ({});
     unplug();
+}
+
+void SimulatedController::setBootloaderStateFolder (const juce::File& folder)
+{
+    core.setBootloaderHandler ([folder] { markUnitInBootloader (folder); });
 }
 
 void SimulatedController::sendFromPort (int port, const juce::MidiMessage& message, int delayMs)

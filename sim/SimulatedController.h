@@ -39,6 +39,11 @@ public:
 
     void setFaults (const ControllerProtocol::Faults& faults) { core.setFaults (faults); }
 
+    /** Where the unit records that it entered its USB bootloader (see
+        BootloaderStateFolder.h); at first the folder the environment names, if any. An
+        invalid File records nothing. */
+    void setBootloaderStateFolder (const juce::File& folder);
+
     /** Attaches the ports (a new unit starts attached). Clears "has left". */
     void plugIn();
     /** Detaches the ports, as pulling the cable does. */

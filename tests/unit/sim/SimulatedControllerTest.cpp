@@ -364,8 +364,8 @@ TEST_P (SimulatedUnitOnTheBus, ShowsFourPortsAndLeavesTheBusOnEnteringUpgradeMod
         std::vector<Bytes> heard;
     } listener;
 
-    bool markedInBootloader = false;
-    unit.protocol().setBootloaderHandler ([&] { markedInBootloader = true; });
+    const juce::TemporaryFile stateFolder;
+    unit.setBootloaderStateFolder (stateFolder.getFile());
     auto input = bus.openInput (unit.transferInputName(), &listener);
     ASSERT_NE (input, nullptr);
     input->start();
@@ -380,13 +380,14 @@ TEST_P (SimulatedUnitOnTheBus, ShowsFourPortsAndLeavesTheBusOnEnteringUpgradeMod
         ASSERT_EQ (listener.heard.size(), 1u);
         EXPECT_EQ (juce::String::toHexString (listener.heard[0].data(), 3), "ec 2d 01");
     }
-    EXPECT_TRUE (markedInBootloader);
+    EXPECT_TRUE (stateFolder.getFile().getChildFile ("in-bootloader").existsAsFile());
     EXPECT_FALSE (unit.isPluggedIn());
     EXPECT_TRUE (bus.getOutputNames().isEmpty());
     EXPECT_TRUE (bus.getInputNames().isEmpty());
 
     input.reset();
     output.reset();
+    stateFolder.getFile().deleteRecursively();
     unit.plugIn(); // back from the bootloader
     EXPECT_EQ (bus.getOutputNames(), expectedOutputs);
     EXPECT_FALSE (unit.protocol().hasLeft());
