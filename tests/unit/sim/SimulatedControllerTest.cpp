@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 
@@ -416,4 +417,26 @@ TEST (ControllerProtocol, DescribesWhatItHolds)
     EXPECT_TRUE (text.contains ("message port 4 F0 1D 03 10 06 21"));
 }
 
+} // namespace
+
+namespace
+{
+TEST (SimulatedUnitOnTheBus, MarksItsBootloaderEntryInTheFolderTheEnvironmentNames)
+{
+    const juce::File folder = juce::File::createTempFile ("blhost-state");
+    ASSERT_EQ (::setenv ("ORDEL_BLHOST_SIM_DIR", folder.getFullPathName().toRawUTF8(), 1), 0);
+
+    VirtualMidiBus bus;
+    SimulatedController unit (bus, PortNaming::linuxStyle);
+    auto output = bus.openOutput (unit.transferOutputName());
+    ASSERT_NE (output, nullptr);
+    output->sendMessageNow (juce::MidiMessage (0xEF, 0x7F, 0x7F));
+    const Bytes enter { 0xF0, 0x1D, 0x03, 0x10, 0x06, 0x00, 0x7F, 0x7F, 0xF7 };
+    output->sendMessageNow (messageOf (enter));
+
+    EXPECT_TRUE (folder.getChildFile ("in-bootloader").existsAsFile());
+    EXPECT_FALSE (unit.isPluggedIn());
+    folder.deleteRecursively();
+    ::unsetenv ("ORDEL_BLHOST_SIM_DIR");
+}
 } // namespace
