@@ -1,6 +1,7 @@
 #include "app/DemoTaskbarComponent.h"
 
 #include "app/Resources.h"
+#include "app/SystemTrayProbe.h"
 
 DemoTaskbarComponent::DemoTaskbarComponent (std::function<void()> quitProgram)
     : quit (std::move (quitProgram))
@@ -9,7 +10,11 @@ DemoTaskbarComponent::DemoTaskbarComponent (std::function<void()> quitProgram)
         quit = [] { juce::JUCEApplication::quit(); };
 
     // Without the resources folder both images are empty and the tray shows nothing.
-    setIconImage (getImageFromResources ("Vantor-big256.png"), getImageFromResources ("Vantor-big256-template.png"));
+    if (isSystemTrayAvailable())
+        setIconImage (getImageFromResources ("Vantor-big256.png"),
+                      getImageFromResources ("Vantor-big256-template.png"));
+    else
+        removeFromDesktop(); // no tray to dock into: no stray icon window either
     setIconTooltip (tooltipText);
 }
 

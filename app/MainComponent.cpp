@@ -160,6 +160,7 @@ std::unique_ptr<juce::TextButton> makeRowButton (const juce::String& caption, in
     button->setComponentID (caption);
     button->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
     button->setColour (juce::TextButton::textColourOffId, panelText);
+    button->setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
     button->setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
     button->getProperties().set ("indent", indent);
     return button;
@@ -290,6 +291,7 @@ MainComponent::MainComponent (ViewFactory createEditor, const NavigationCatalogu
     addAndMakeVisible (menuButton);
 
     demoList = new DemoList (catalogue, *content, [this] { sidePanel.showOrHide (false); });
+    sidePanel.setTitleBarHeight (sidePanelTitleHeight);
     sidePanel.setTitleBarComponent (new SidePanelHeader(), true, true);
     sidePanel.setContent (demoList, true);
     sidePanel.onPanelMove = [this] { resized(); };

@@ -144,6 +144,7 @@ public:
     void setRenderer (int index);
 
     static constexpr int sidePanelWidth = 200;
+    static constexpr int sidePanelTitleHeight = 40;
     static constexpr int menuButtonWidth = 150;
 
 private:
