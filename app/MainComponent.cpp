@@ -64,8 +64,8 @@ void DemoContentComponent::showIntro()
     setTabName (viewPage, "Home");
 }
 
-void DemoContentComponent::showView (std::unique_ptr<juce::Component> newView, const juce::String& category,
-                                     int entryIndex)
+void DemoContentComponent::showView (std::unique_ptr<juce::Component> newView, const juce::String& name,
+                                     const juce::String& category, int entryIndex)
 {
     endCurrentView();
 
@@ -82,7 +82,7 @@ void DemoContentComponent::showView (std::unique_ptr<juce::Component> newView, c
     currentEntryIndex = entryIndex;
     holder.addAndMakeVisible (*view);
     view->setBounds (holder.getLocalBounds());
-    setTabName (viewPage, view->getName().isNotEmpty() ? view->getName() : juce::String ("Editor"));
+    setTabName (viewPage, name);
     setCurrentTabIndex (viewPage);
 }
 
@@ -211,7 +211,7 @@ DemoList::DemoList (const NavigationCatalogue& catalogue, DemoContentComponent& 
 void DemoList::chooseEntry (const NavigationEntry& entry, int index)
 {
     // Every choice builds a fresh view, even of the entry already on show.
-    content.showView (entry.createView != nullptr ? entry.createView() : nullptr, entry.category, index);
+    content.showView (entry.createView != nullptr ? entry.createView() : nullptr, entry.name, entry.category, index);
     if (onChoice)
         onChoice();
 }
@@ -308,7 +308,7 @@ MainComponent::MainComponent (ViewFactory createEditor, const NavigationCatalogu
         for (size_t i = 0; i < controllers.size(); ++i)
             if (controllers[i]->name == "Q7Mira")
                 entryIndex = (int) i;
-        content->showView (std::move (editor), "Controllers", entryIndex);
+        content->showView (std::move (editor), "Q7Mira", "Controllers", entryIndex);
     }
 
     setSize (850, 600);

@@ -16,9 +16,10 @@ public:
     explicit DemoContentComponent (std::function<juce::Component*()> createSettingsPage);
     ~DemoContentComponent() override;
 
-    /** Ends the view shown (if any) and shows `newView` in its place; a null view leaves the
-        home view on show. */
-    void showView (std::unique_ptr<juce::Component> newView, const juce::String& category, int entryIndex);
+    /** Ends the view shown (if any) and shows `newView` in its place, under the tab `name`; a
+        null view leaves the home view on show. */
+    void showView (std::unique_ptr<juce::Component> newView, const juce::String& name, const juce::String& category,
+                   int entryIndex);
 
     /** Ends the view shown (if any); the home view takes its place. */
     void showHome();

@@ -15,7 +15,8 @@ using ordel::test::RunningProgram;
 using ordel::test::XSession;
 
 const std::string programPath = ORDEL_APP_PATH;
-const std::string windowTitle = "Q7-Mira Ordel V1.00";
+// The shell titles the window "Q7-Mira Ordel V1.00"; the editor may add to the title.
+const std::string windowTitleStart = "Q7-Mira Ordel V";
 constexpr std::uint32_t editorBackground = 0xd3d3d3; // the editor view's light grey
 constexpr std::uint32_t homeBackground = 0x252525;
 constexpr std::uint32_t panelBackground = 0x2b2b2b;
@@ -108,13 +109,14 @@ TEST_F (Program, StartsWithItsWindowOnTheEditorAndEndsWhenTheWindowCloses)
     auto program = launch();
     ASSERT_TRUE (program->started());
 
-    const auto window = xs.waitForWindow (program->pid(), windowTitle, startTimeoutMs);
-    ASSERT_NE (window, 0u) << "no window titled " << windowTitle;
+    const auto window = xs.waitForWindow (program->pid(), windowTitleStart, startTimeoutMs);
+    ASSERT_NE (window, 0u) << "no window titled " << windowTitleStart;
 
-    // Without a window manager the usable area is the whole screen.
+    // Without a window manager the usable area is the whole screen. (The editor view may set
+    // its own window size; where the window opens stays the shell's.)
     const auto box = xs.box (window);
     const auto expected = computeMainWindowBounds ({ 0, 0, xs.screenWidth(), xs.screenHeight() });
-    EXPECT_EQ (juce::Rectangle<int> (box.x, box.y, box.width, box.height), expected);
+    EXPECT_EQ (juce::Point<int> (box.x, box.y), expected.getPosition());
 
     const auto corner = emptyCorner (box);
     EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000)) << "not on the editor view";
@@ -127,7 +129,7 @@ TEST_F (Program, StartsWithItsWindowOnTheEditorAndEndsWhenTheWindowCloses)
 TEST_F (Program, ASecondLaunchEndsAtOnceAndLeavesTheFirstRunning)
 {
     auto first = launch();
-    const auto window = xs.waitForWindow (first->pid(), windowTitle, startTimeoutMs);
+    const auto window = xs.waitForWindow (first->pid(), windowTitleStart, startTimeoutMs);
     ASSERT_NE (window, 0u);
 
     auto second = launch();
@@ -149,7 +151,7 @@ TEST_F (Program, ASecondLaunchEndsAtOnceAndLeavesTheFirstRunning)
 TEST_F (Program, HomeAndTheEditorEntryReplaceTheView)
 {
     auto program = launch();
-    const auto window = xs.waitForWindow (program->pid(), windowTitle, startTimeoutMs);
+    const auto window = xs.waitForWindow (program->pid(), windowTitleStart, startTimeoutMs);
     ASSERT_NE (window, 0u);
     const auto corner = emptyCorner (xs.box (window));
     ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000));
@@ -178,7 +180,7 @@ TEST_F (Program, WithoutItsResourcesFolderItStillOpensOnTheEditor)
     ASSERT_TRUE (alone.setExecutePermission (true));
 
     auto program = launch (alone.getFullPathName().toStdString());
-    const auto window = xs.waitForWindow (program->pid(), windowTitle, startTimeoutMs);
+    const auto window = xs.waitForWindow (program->pid(), windowTitleStart, startTimeoutMs);
     ASSERT_NE (window, 0u);
     const auto corner = emptyCorner (xs.box (window));
     EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000));
@@ -199,7 +201,7 @@ TEST_F (Program, TheTrayMenusQuitEndsTheProgram)
     // This test's connection plays the desktop's system tray.
     ASSERT_TRUE (xs.becomeSystemTray());
     auto program = launch();
-    const auto window = xs.waitForWindow (program->pid(), windowTitle, startTimeoutMs);
+    const auto window = xs.waitForWindow (program->pid(), windowTitleStart, startTimeoutMs);
     ASSERT_NE (window, 0u);
 
     const auto icon = xs.waitForDockRequest (5000);

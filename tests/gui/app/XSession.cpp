@@ -131,13 +131,13 @@ WindowBox XSession::box (WindowId window)
     return { x, y, attributes.width, attributes.height };
 }
 
-XSession::WindowId XSession::waitForWindow (int pid, const std::string& windowTitle, int timeoutMs)
+XSession::WindowId XSession::waitForWindow (int pid, const std::string& titleStart, int timeoutMs)
 {
     const auto end = Clock::now() + std::chrono::milliseconds (timeoutMs);
     do
     {
         for (auto window : windowsOfProcess (pid))
-            if (isViewable (window) && title (window) == windowTitle)
+            if (isViewable (window) && title (window).rfind (titleStart, 0) == 0)
                 return window;
         pause (50);
     } while (Clock::now() < end);

@@ -38,8 +38,9 @@ public:
     bool isViewable (WindowId);
     WindowBox box (WindowId); ///< in screen coordinates
 
-    /** The first viewable window of the process with this title; 0 after the time-out. */
-    WindowId waitForWindow (int pid, const std::string& windowTitle, int timeoutMs);
+    /** The first viewable window of the process whose title starts with `titleStart`; 0 after
+        the time-out. */
+    WindowId waitForWindow (int pid, const std::string& titleStart, int timeoutMs);
 
     /** A pixel of the window as 0xRRGGBB. */
     std::uint32_t pixel (WindowId, int x, int y);
