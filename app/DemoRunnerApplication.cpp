@@ -3,6 +3,36 @@
 #include "app/EditorView.h"
 #include "app/Resources.h"
 
+#include <csignal>
+
+namespace
+{
+volatile std::sig_atomic_t terminationRequested = 0;
+
+extern "C" void requestTermination (int) { terminationRequested = 1; }
+} // namespace
+
+DemoRunnerApplication::TerminationWatch::TerminationWatch (DemoRunnerApplication& app)
+    : application (app)
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = requestTermination;
+    sigemptyset (&action.sa_mask);
+    sigaction (SIGTERM, &action, nullptr);
+    startTimer (100);
+}
+
+void DemoRunnerApplication::TerminationWatch::timerCallback()
+{
+    if (terminationRequested != 0)
+    {
+        stopTimer();
+        application.systemRequestedQuit();
+    }
+}
+
 juce::String makeMainWindowTitle (const juce::String& applicationName)
 {
     return applicationName + DemoRunnerApplication::titleSuffix;
@@ -24,6 +54,7 @@ bool DemoRunnerApplication::moreThanOneInstanceAllowed() { return false; }
 
 void DemoRunnerApplication::initialise (const juce::String&)
 {
+    terminationWatch = std::make_unique<TerminationWatch> (*this);
     registerEditorEntry (navigationCatalogue(), getProgramResourcesDirectory());
 
     mainWindow = std::make_unique<MainAppWindow> (
@@ -36,7 +67,11 @@ void DemoRunnerApplication::initialise (const juce::String&)
     }
 }
 
-void DemoRunnerApplication::shutdown() { mainWindow.reset(); }
+void DemoRunnerApplication::shutdown()
+{
+    mainWindow.reset();
+    terminationWatch.reset();
+}
 
 void DemoRunnerApplication::anotherInstanceStarted (const juce::String&)
 {

@@ -24,7 +24,17 @@ public:
     static constexpr const char* titleSuffix = " V1.00";
 
 private:
+    /** Turns a termination request (SIGTERM, as a desktop session sends at log-out) into an
+        orderly quit, so the editor still ends its session and keeps the user's mapping. */
+    struct TerminationWatch final : juce::Timer
+    {
+        explicit TerminationWatch (DemoRunnerApplication&);
+        void timerCallback() override;
+        DemoRunnerApplication& application;
+    };
+
     std::unique_ptr<MainAppWindow> mainWindow;
+    std::unique_ptr<TerminationWatch> terminationWatch;
 };
 
 /** The window title: the program's name followed by " V1.00". */

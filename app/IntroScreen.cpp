@@ -120,7 +120,17 @@ IntroScreen::IntroScreen()
         addAndMakeVisible (child);
 }
 
-void IntroScreen::paint (juce::Graphics& g) { g.fillAll (introBackground); }
+void IntroScreen::paint (juce::Graphics& g)
+{
+    g.fillAll (introBackground);
+
+    // The maker's logo is drawn for the editor's light grey: give it a card of that colour.
+    if (logoImage.isValid() && !logoView.getBounds().isEmpty())
+    {
+        g.setColour (juce::Colours::lightgrey);
+        g.fillRoundedRectangle (logoView.getBounds().expanded (14, 6).toFloat(), 8.0f);
+    }
+}
 
 void IntroScreen::resized()
 {

@@ -197,9 +197,10 @@ DemoList::DemoList (const NavigationCatalogue& catalogue, DemoContentComponent& 
         int index = 0;
         for (const auto* entry : catalogue.getEntries (category))
         {
+            const auto position = entries.size();
+            entries.push_back (*entry);
             auto button = makeRowButton (entry->name, 12);
-            // The catalogue outlives the list: it is process-wide and only grows at start-up.
-            button->onClick = [this, entry, index] { chooseEntry (*entry, index); };
+            button->onClick = [this, position, index] { chooseEntry (entries[position], index); };
             addAndMakeVisible (*rows.add (button.release()));
             ++index;
         }

@@ -97,6 +97,7 @@ private:
 
     DemoContentComponent& content;
     std::function<void()> onChoice;
+    std::vector<NavigationEntry> entries; // a copy: the list never depends on the catalogue's lifetime
     juce::OwnedArray<juce::Component> rows;
 };
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace
 {
 using ordel::test::RunningProgram;
@@ -122,6 +124,20 @@ TEST_F (Program, StartsWithItsWindowOnTheEditorAndEndsWhenTheWindowCloses)
     EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000)) << "not on the editor view";
 
     const auto exitCode = closeAndWait (*program, window);
+    ASSERT_TRUE (exitCode.has_value()) << "still running, or ended by signal " << program->terminatingSignal();
+    EXPECT_EQ (*exitCode, 0);
+}
+
+TEST_F (Program, ATerminationRequestEndsItInOrder)
+{
+    // What a desktop session sends at log-out: the program closes as if the window had been
+    // closed (ending the editor's session) instead of dying on the signal.
+    auto program = launch();
+    const auto window = xs.waitForWindow (program->pid(), windowTitleStart, startTimeoutMs);
+    ASSERT_NE (window, 0u);
+
+    ASSERT_EQ (::kill (program->pid(), SIGTERM), 0);
+    const auto exitCode = waitForEnd (*program, window);
     ASSERT_TRUE (exitCode.has_value()) << "still running, or ended by signal " << program->terminatingSignal();
     EXPECT_EQ (*exitCode, 0);
 }
