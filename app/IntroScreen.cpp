@@ -87,6 +87,10 @@ void AnimatedLogo::paint (juce::Graphics& g)
 //==============================================================================
 IntroScreen::IntroScreen()
     : logoImage (getImageFromResources ("Vantor Logo.png"))
+    // Given its address when built: JUCE's URL assignment copies an empty block through a
+    // null pointer, which the sanitizer build rejects.
+    , webLink (webLinkText (ordel::platform::services().settings.makerWebUrl),
+               juce::URL (ordel::platform::services().settings.makerWebUrl))
 {
     setComponentID ("introScreen");
 
@@ -109,8 +113,6 @@ IntroScreen::IntroScreen()
     logoView.setImage (logoImage, juce::RectanglePlacement::centred);
 
     const auto address = ordel::platform::services().settings.makerWebUrl;
-    webLink.setButtonText (webLinkText (address));
-    webLink.setURL (juce::URL (address));
     webLink.setFont (juce::Font (15.0f), false, juce::Justification::centred);
     webLink.setColour (juce::HyperlinkButton::textColourId, introAccent);
     webLink.setTooltip (address);
