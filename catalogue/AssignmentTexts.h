@@ -53,6 +53,10 @@ int midiTypeFromStatus (int statusNibble); ///< inverse of the above; -1 when un
 /** " C-1" .. " G9" for notes 0..127 (naturals with a leading blank); empty out of range. */
 juce::String getNoteName (int note);
 
+/** Name of MIDI controller 0..127 for the controller list of the MIDI page ("Volume*(GM)"),
+    "--" for controllers without a name; empty out of range. */
+juce::String getControllerName (int controller);
+
 /** Text of a DAW function: for a Mackie Control DAW `kindOrType` is the status nibble of
     the message (only 9, a note, has a text); for the HUI DAW it is the control type. */
 juce::String getFunctionText (int dawIndex, int kindOrType, int function);

@@ -22,6 +22,21 @@ public:
         repainting and callbacks keep arriving. Without a message loop it just sleeps. */
     virtual void pumpedWait (int milliseconds) = 0;
 
+    /** A pumped wait that ends as soon as `done` returns true. `done` is asked before the
+        first slice and after every slice of about a millisecond, so a reply that arrives
+        early ends the wait early, while one that never comes still costs the whole time.
+        Returns the last answer of `done`. */
+    virtual bool pumpedWaitUntil (int milliseconds, const std::function<bool()>& done)
+    {
+        for (int elapsed = 0; !done(); ++elapsed)
+        {
+            if (elapsed >= milliseconds)
+                return false;
+            pumpedWait (1);
+        }
+        return true;
+    }
+
     /** Runs the message loop once for whatever is pending (a zero-length pumped wait). */
     virtual void runPendingMessages() = 0;
 

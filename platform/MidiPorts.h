@@ -40,8 +40,9 @@ public:
     virtual juce::StringArray getOutputNames() = 0;
 
     /** Opens the first input whose name equals `name` exactly, delivering to `callback`
-        (which must outlive the port). Null when there is no such input or it cannot be
-        opened. The port is returned stopped. */
+        (which must outlive the port). Null when there is no such input, it cannot be
+        opened or `callback` is null. The port is returned stopped: what arrives before
+        start() is dropped, not kept for later. */
     virtual std::unique_ptr<MidiInputPort> openInput (const juce::String& name, juce::MidiInputCallback* callback) = 0;
 
     /** Opens the first output whose name equals `name` exactly; null when there is none

@@ -43,6 +43,33 @@ public:
         }
     }
 
+    bool pumpedWaitUntil (int milliseconds, const std::function<bool()>& done) override
+    {
+        if (done())
+            return true;
+
+        const auto end = juce::Time::getMillisecondCounterHiRes() + scaled (milliseconds);
+        auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+        const auto pump = messageManager != nullptr && messageManager->isThisTheMessageThread();
+
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            // One millisecond is the finest slice the message loop offers.
+            if (pump)
+            {
+                if (!messageManager->runDispatchLoopUntil (1))
+                    return done(); // the message loop is quitting
+            }
+            else
+            {
+                juce::Thread::sleep (1);
+            }
+            if (done())
+                return true;
+        }
+        return done();
+    }
+
     void runPendingMessages() override
     {
         if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating())

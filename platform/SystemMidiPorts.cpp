@@ -1,9 +1,24 @@
 #include "platform/MidiPorts.h"
 
+#include <atomic>
+
 namespace ordel::platform
 {
 namespace
 {
+// On Linux JUCE reaches MIDI through the ALSA sequencer, whose device node this is. Without
+// it (module not loaded, a machine without sound, a container) each JUCE call tries to open
+// it, fails and has the ALSA library print an error line: three lines a second while the
+// editor looks for its controller. There is nothing to list or open then anyway.
+bool sequencerIsReachable()
+{
+#if JUCE_LINUX
+    return juce::File ("/dev/snd/seq").exists();
+#else
+    return true;
+#endif
+}
+
 juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
 {
     juce::StringArray names;
@@ -12,20 +27,59 @@ juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
     return names;
 }
 
-class SystemMidiInputPort final : public MidiInputPort
+/** Passes messages on only between start() and stop().
+
+    JUCE's ALSA back-end reads the sequencer only while at least one input of the process is
+    started. A message that reached a port before start() therefore either waited in the
+    kernel and was delivered late, at start(), or was read and dropped at once when another
+    input happened to be running. The JUCE input is started as soon as it is open and the
+    gate decides instead, so such a message is always dropped, whatever else is open. */
+class SystemMidiInputPort final : public MidiInputPort, private juce::MidiInputCallback
 {
 public:
-    explicit SystemMidiInputPort (std::unique_ptr<juce::MidiInput> in)
-        : input (std::move (in))
+    static std::unique_ptr<MidiInputPort> open (const juce::String& identifier, juce::MidiInputCallback* target)
     {
+        std::unique_ptr<SystemMidiInputPort> port (new SystemMidiInputPort (target));
+        port->input = juce::MidiInput::openDevice (identifier, port.get());
+        if (port->input == nullptr)
+            return {};
+        port->input->start();
+        return port;
     }
-    ~SystemMidiInputPort() override { input->stop(); }
+
+    ~SystemMidiInputPort() override
+    {
+        started = false;
+        // Destroying the JUCE input waits for a callback in progress, so none can reach
+        // the target once this returns.
+        input.reset();
+    }
 
     juce::String getName() const override { return input->getName(); }
-    void start() override { input->start(); }
-    void stop() override { input->stop(); }
+    void start() override { started = true; }
+    void stop() override { started = false; }
 
 private:
+    explicit SystemMidiInputPort (juce::MidiInputCallback* t)
+        : target (t)
+    {
+    }
+
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override
+    {
+        if (started)
+            target->handleIncomingMidiMessage (source, message);
+    }
+
+    void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data, int numBytesSoFar,
+                                    double timestamp) override
+    {
+        if (started)
+            target->handlePartialSysexMessage (source, data, numBytesSoFar, timestamp);
+    }
+
+    juce::MidiInputCallback* const target;
+    std::atomic<bool> started { false };
     std::unique_ptr<juce::MidiInput> input;
 };
 
@@ -47,22 +101,34 @@ private:
 class SystemMidiPorts final : public MidiPorts
 {
 public:
-    juce::StringArray getInputNames() override { return namesOf (juce::MidiInput::getAvailableDevices()); }
-    juce::StringArray getOutputNames() override { return namesOf (juce::MidiOutput::getAvailableDevices()); }
+    juce::StringArray getInputNames() override
+    {
+        return sequencerIsReachable() ? namesOf (juce::MidiInput::getAvailableDevices()) : juce::StringArray();
+    }
+
+    juce::StringArray getOutputNames() override
+    {
+        return sequencerIsReachable() ? namesOf (juce::MidiOutput::getAvailableDevices()) : juce::StringArray();
+    }
 
     std::unique_ptr<MidiInputPort> openInput (const juce::String& name, juce::MidiInputCallback* callback) override
     {
-        // The identifier is looked up again at the moment of opening: it belongs to this
-        // listing only and may differ once a device has come or gone.
+        if (callback == nullptr || !sequencerIsReachable())
+            return {};
+        // Identifiers name a port only until its device goes: a device that comes back gets
+        // new ones (on ALSA a new client number). So the port is found by name and opened
+        // by the identifier of this very listing.
         for (const auto& device : juce::MidiInput::getAvailableDevices())
             if (device.name == name)
-                if (auto input = juce::MidiInput::openDevice (device.identifier, callback))
-                    return std::make_unique<SystemMidiInputPort> (std::move (input));
+                if (auto input = SystemMidiInputPort::open (device.identifier, callback))
+                    return input;
         return {};
     }
 
     std::unique_ptr<MidiOutputPort> openOutput (const juce::String& name) override
     {
+        if (!sequencerIsReachable())
+            return {};
         for (const auto& device : juce::MidiOutput::getAvailableDevices())
             if (device.name == name)
                 if (auto output = juce::MidiOutput::openDevice (device.identifier))

@@ -1,0 +1,28 @@
+#include "model/AtomicWrite.h"
+
+namespace ordel
+{
+
+bool writeFileAtomically (const juce::File& file, const void* data, std::size_t size)
+{
+    if (file == juce::File() || file.isDirectory())
+        return false;
+
+    // The temporary file deletes itself when it goes out of scope unless it was renamed.
+    juce::TemporaryFile temporary (file);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (!out.openedOk())
+            return false;
+        if (size > 0 && !out.write (data, size))
+            return false;
+        out.flush(); // syncs the file to disk on this platform
+        if (out.getStatus().failed())
+            return false;
+        if (temporary.getFile().getSize() != (juce::int64) size)
+            return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+} // namespace ordel

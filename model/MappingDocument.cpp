@@ -1,0 +1,479 @@
+#include "model/MappingDocument.h"
+
+#include "catalogue/AssignmentTexts.h"
+#include "catalogue/DawCatalogue.h"
+#include "catalogue/Shortcuts.h"
+#include "model/DocumentIds.h"
+#include "model/SlotEncoder.h"
+#include "model/SlotFlags.h"
+#include "model/Values.h"
+
+namespace ordel
+{
+namespace
+{
+namespace Texts = AssignmentTexts;
+
+constexpr int defaultLinkFlags[3][3] { { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } };
+
+bool isFunctionButton (int id)
+{
+    return id >= MappingDocument::firstFunctionButton && id <= MappingDocument::lastFunctionButton;
+}
+
+bool isValidSlot (int slot) { return slot >= 0 && slot < MappingDocument::numSlots; }
+
+juce::String huiLabelOfFixedControl (int id)
+{
+    // Of the three controls that HUI fixes, only the insert key has a caption of its own.
+    return id == 111 ? juce::String ("Insert*") : juce::String();
+}
+
+/** Modifier nibble bits and key code of one combination, from a record's byte pair. */
+void setCombination (juce::ValueTree& entry, int index, std::uint8_t modifierByte, std::uint8_t keyCode)
+{
+    const auto& ids = DocIds::combination (index);
+    const int nibble = modifierByte & 0x0F;
+    entry.setProperty (ids.ctrl, (nibble & 1) != 0 ? 1 : 0, nullptr);
+    entry.setProperty (ids.shift, (nibble & 2) != 0 ? 1 : 0, nullptr);
+    entry.setProperty (ids.alt, (nibble & 4) != 0 ? 1 : 0, nullptr);
+    entry.setProperty (ids.cmd, (nibble & 8) != 0 ? 1 : 0, nullptr);
+    entry.setProperty (ids.key, (int) keyCode, nullptr);
+    entry.setProperty (ids.keyName, Shortcuts::getKeyName (keyCode), nullptr);
+}
+
+void setCombinations (juce::ValueTree& entry, const std::uint8_t* r)
+{
+    setCombination (entry, 0, r[0], r[1]);
+    setCombination (entry, 1, r[2], r[3]);
+    setCombination (entry, 2, r[4], r[5]);
+}
+
+juce::String midiTypeOfStatusNibble (int nibble)
+{
+    switch (nibble)
+    {
+        case 0x9:
+            return "note";
+        case 0xB:
+            return "cc";
+        case 0xC:
+            return "program";
+        case 0xE:
+            return "pitch";
+        default:
+            return {};
+    }
+}
+
+void applyMackieDefaults (juce::ValueTree& entry, int daw, int id, const std::uint8_t* r)
+{
+    const int hi = r[0] >> 4;
+    const int lo = r[0] & 0x0F;
+    const bool isKnob = MappingDocument::getControlTypeNumber (id) == Texts::knobType;
+    const int knobBehaviour = isKnob ? (r[3] == 0x40 ? 1 : 2) : 0;
+    auto name = Texts::getFunctionText (daw, lo, r[2]).trim();
+
+    juce::String kind;
+    if (hi == 5)
+        kind = "mouse";
+    else if (hi == 4)
+        kind = "hotkey";
+    else if (hi == 3)
+        kind = "null";
+    else
+        kind = (lo == 9 || lo == 0) ? "func" : "midi";
+
+    if (isFunctionButton (id))
+        entry.setProperty (DocIds::lockBy, 0, nullptr);
+
+    if (kind == "hotkey" && id >= Shortcuts::firstShortcutNameId && id <= Shortcuts::lastShortcutNameId
+        && name.isEmpty())
+        name = Shortcuts::getDefaultShortcutName (daw, id);
+
+    entry.setProperty (DocIds::valueType, kind, nullptr);
+    entry.setProperty (DocIds::value, (int) r[2], nullptr);
+    entry.setProperty (DocIds::name, name, nullptr);
+
+    if (kind == "hotkey")
+    {
+        setCombinations (entry, r);
+    }
+    else if (kind == "midi")
+    {
+        entry.setProperty (DocIds::type, midiTypeOfStatusNibble (lo), nullptr);
+        entry.setProperty (DocIds::chan, (r[1] & 0x0F) + 1, nullptr);
+        entry.setProperty (DocIds::value, (int) r[2], nullptr);
+        if (isKnob)
+            entry.setProperty (DocIds::rotate, knobBehaviour, nullptr);
+    }
+}
+
+void applyHuiDefaults (juce::ValueTree& entry, int daw, int id, const std::uint8_t* r)
+{
+    const int hi = r[0] >> 4;
+    const int lo = r[0] & 0x0F;
+    const int type = MappingDocument::getControlTypeNumber (id);
+    const bool none = hi <= 3 && lo == 0;
+    const bool isPedal = id == 213 || id == 214;
+
+    int a1 = -1, a2 = -1, function = 0;
+    if (!none)
+    {
+        if (type == Texts::faderType)
+        {
+            a1 = r[4] & 0xF0;
+            a2 = r[4] & 0x0F;
+        }
+        else if (type == Texts::knobType)
+        {
+            a1 = r[3] & 0xF0;
+            a2 = r[2] & 0x0F;
+        }
+        else
+        {
+            a1 = r[3];
+            a2 = r[5];
+        }
+        // Faders and knobs carry their number directly; switches are looked up by address.
+        function = a1 >= 32 ? a2 : DawCatalogue::findHuiFunction (a1, a2);
+    }
+
+    auto name =
+        isPedal ? Texts::getFunctionText (daw, lo, r[2]).trim() : Texts::getFunctionText (daw, type, function).trim();
+
+    juce::String kind;
+    if (hi == 6)
+        kind = "hui";
+    else if (hi == 5)
+        kind = "mouse";
+    else if (hi == 4)
+        kind = "hotkey";
+    else if (hi == 3)
+        kind = "null";
+    else
+        kind = (lo == 0x0B || lo == 0) ? "func" : "midi";
+
+    if (isFunctionButton (id))
+        entry.setProperty (DocIds::lockBy, 0, nullptr);
+
+    entry.setProperty (DocIds::valueType, kind, nullptr);
+    if (isPedal)
+    {
+        entry.setProperty (DocIds::chan, (r[1] & 0x0F) + 1, nullptr);
+        entry.setProperty (DocIds::value, (int) r[2], nullptr);
+    }
+    else
+    {
+        entry.setProperty (DocIds::value, function, nullptr);
+    }
+
+    if (kind == "hotkey" && id >= Shortcuts::firstShortcutNameId && id <= Shortcuts::lastShortcutNameId)
+        name = Shortcuts::getDefaultShortcutName (daw, id);
+
+    entry.setProperty (DocIds::name, name, nullptr);
+
+    if (kind == "func" || kind == "hui")
+    {
+        if (name.isEmpty() && (id == 102 || id == 111 || id == 112))
+            name = huiLabelOfFixedControl (id);
+        entry.setProperty (DocIds::name, name, nullptr);
+        entry.setProperty (DocIds::diyNameQ, 0, nullptr);
+        entry.setProperty (DocIds::val1, a1, nullptr);
+        entry.setProperty (DocIds::val2, a2, nullptr);
+    }
+    else if (kind == "hotkey")
+    {
+        setCombinations (entry, r);
+    }
+    else if (kind == "midi")
+    {
+        entry.setProperty (DocIds::name, name, nullptr);
+        entry.setProperty (DocIds::diyNameQ, 0, nullptr);
+    }
+    else if (kind == "null")
+    {
+        MappingDocument::clearAssignment (entry);
+    }
+}
+
+juce::ValueTree makeControlEntry (int id)
+{
+    juce::ValueTree control (DocIds::ctl);
+    control.setProperty (DocIds::id, id, nullptr);
+    control.setProperty (DocIds::kind, MappingDocument::getControlType (id), nullptr);
+    control.setProperty (DocIds::valueType, "nil", nullptr);
+    control.setProperty (DocIds::value, 0, nullptr);
+    control.setProperty (DocIds::name, juce::String(), nullptr);
+    if (isFunctionButton (id))
+        control.setProperty (DocIds::lockBy, 0, nullptr);
+    return control;
+}
+} // namespace
+
+//==========================================================================================
+MappingDocument::MappingDocument()
+    : shared (std::make_shared<Shared>())
+{
+    shared->root = juce::ValueTree (DocIds::slots);
+    resetToDefaults();
+}
+
+juce::ValueTree MappingDocument::getTree() const { return shared->root; }
+
+void MappingDocument::setTree (juce::ValueTree newRoot) { shared->root = std::move (newRoot); }
+
+const juce::Identifier& MappingDocument::linkFlagId (int flag)
+{
+    switch (flag)
+    {
+        case 0:
+            return DocIds::daw1;
+        case 1:
+            return DocIds::daw2;
+        default:
+            return DocIds::daw3;
+    }
+}
+
+void MappingDocument::resetToDefaults()
+{
+    auto root = getTree();
+    root.setProperty (DocIds::current, 0, nullptr);
+    root.setProperty (DocIds::ver, documentVersion, nullptr);
+    root.removeAllChildren (nullptr);
+
+    for (int s = 0; s < numSlots; ++s)
+    {
+        juce::ValueTree slot (DocIds::slot);
+        slot.setProperty (DocIds::id, s, nullptr);
+        slot.setProperty (DocIds::current, 0, nullptr);
+        for (int flag = 0; flag < numSlots; ++flag)
+            slot.setProperty (linkFlagId (flag), 0, nullptr);
+
+        for (int d = 1; d <= numDaws; ++d)
+        {
+            juce::ValueTree entry (DocIds::mode);
+            entry.setProperty (DocIds::id, d, nullptr);
+            entry.setProperty (DocIds::mode, DawCatalogue::getDawId (d), nullptr);
+            entry.setProperty (DocIds::protocol, d == DawCatalogue::huiDaw ? 1 : 0, nullptr);
+            for (int c = 1; c <= numControls; ++c)
+                entry.appendChild (makeControlEntry (c), nullptr);
+            slot.appendChild (entry, nullptr);
+        }
+        root.appendChild (slot, nullptr);
+    }
+
+    for (int s = 0; s < numSlots; ++s)
+    {
+        auto slot = root.getChild (s);
+        for (int flag = 0; flag < numSlots; ++flag)
+            slot.setProperty (linkFlagId (flag), defaultLinkFlags[s][flag], nullptr);
+        for (int d = 1; d <= numDaws; ++d)
+            applyDawDefaults (s, d);
+    }
+}
+
+void MappingDocument::applyDawDefaults (int slot, int daw)
+{
+    if (!isValidSlot (slot) || !DawCatalogue::isValidDaw (daw))
+        return;
+
+    auto entry = getTree().getChild (slot).getChild (daw - 1);
+    if (!entry.isValid())
+        return;
+
+    entry.setProperty (DocIds::id, daw, nullptr);
+    entry.setProperty (DocIds::mode, DawCatalogue::getDawId (daw), nullptr);
+    entry.setProperty (DocIds::protocol, daw == DawCatalogue::huiDaw ? 1 : 0, nullptr);
+
+    const auto& image = DawCatalogue::getDefaultSlotImage (daw);
+    const bool hui = !DawCatalogue::isMcuDaw (daw);
+
+    for (auto control : entry)
+    {
+        const int id = intProperty (control, DocIds::id);
+        clearAssignment (control);
+
+        // Controls without a record on the device keep the cleared entry.
+        const int position = SlotEncoder::getPosition (id);
+        if (position < 0)
+            continue;
+
+        const auto* record = image.data() + position * DawCatalogue::recordSize;
+        if (hui)
+            applyHuiDefaults (control, daw, id, record);
+        else
+            applyMackieDefaults (control, daw, id, record);
+    }
+}
+
+void MappingDocument::resetCurrentSlot()
+{
+    const int s = getCurrentSlotIndex();
+    auto slot = getSlot (s);
+    if (!slot.isValid())
+        return;
+
+    for (int flag = 0; flag < numSlots; ++flag)
+        setLinkFlag (s, flag, defaultLinkFlags[s][flag] != 0);
+
+    if (const auto daw = getSlotDaw (s))
+        applyDawDefaults (s, *daw);
+}
+
+int MappingDocument::getCurrentSlotIndex() const
+{
+    const int current = intProperty (getTree(), DocIds::current, 0);
+    return isValidSlot (current) ? current : 0;
+}
+
+void MappingDocument::setCurrentSlotIndex (int slot)
+{
+    if (isValidSlot (slot))
+        getTree().setProperty (DocIds::current, slot, nullptr);
+}
+
+juce::ValueTree MappingDocument::getSlot (int slot) const
+{
+    if (slot == -1)
+        slot = getCurrentSlotIndex();
+    if (!isValidSlot (slot))
+        return {};
+    return getTree().getChild (slot);
+}
+
+std::optional<int> MappingDocument::getSlotDaw (int slot) const
+{
+    const int daw = intProperty (getSlot (slot), DocIds::current, 0);
+    if (DawCatalogue::isValidDaw (daw))
+        return daw;
+    return std::nullopt;
+}
+
+std::optional<int> MappingDocument::getCurrentDaw() const { return getSlotDaw (-1); }
+
+juce::ValueTree MappingDocument::getDawEntry (int slot, int daw) const
+{
+    if (!DawCatalogue::isValidDaw (daw))
+        return {};
+    return getSlot (slot).getChild (daw - 1);
+}
+
+juce::ValueTree MappingDocument::getControl (int id, int slot) const
+{
+    if (id < 1 || id > numControls)
+        return {};
+    return getDawEntry (slot, getSlotDaw (slot).value_or (1)).getChild (id - 1);
+}
+
+void MappingDocument::clearAssignment (juce::ValueTree control)
+{
+    if (!control.isValid())
+        return;
+
+    const int kind = Texts::parseAssignmentKind (textProperty (control, DocIds::valueType));
+    if (kind == Texts::funcKind || kind == Texts::hotkeyKind || kind == Texts::mouseKind || kind == Texts::huiKind)
+        control.setProperty (DocIds::name, juce::String(), nullptr);
+
+    control.setProperty (DocIds::valueType, "null", nullptr);
+    control.setProperty (DocIds::value, 0, nullptr);
+    control.setProperty (DocIds::combination (0).ctrl, 0, nullptr);
+    control.setProperty (DocIds::combination (0).shift, 0, nullptr);
+    control.setProperty (DocIds::combination (0).alt, 0, nullptr);
+    control.setProperty (DocIds::combination (0).cmd, 0, nullptr);
+    control.setProperty (DocIds::combination (0).key, 0, nullptr);
+    control.setProperty (DocIds::combination (0).keyName, juce::String(), nullptr);
+    control.setProperty (DocIds::type, "nil", nullptr);
+    control.setProperty (DocIds::chan, 0, nullptr);
+    control.setProperty (DocIds::value, 0, nullptr);
+    control.setProperty (DocIds::rotate, 0, nullptr);
+    control.setProperty (DocIds::val1, -1, nullptr);
+    control.setProperty (DocIds::val2, -1, nullptr);
+}
+
+void MappingDocument::copyAssignment (const juce::ValueTree& source, juce::ValueTree target)
+{
+    if (!source.isValid() || !target.isValid())
+        return;
+
+    const auto ownId = target.getProperty (DocIds::id);
+    target.copyPropertiesFrom (source, nullptr);
+    if (ownId.isVoid())
+        target.removeProperty (DocIds::id, nullptr);
+    else
+        target.setProperty (DocIds::id, ownId, nullptr);
+}
+
+void MappingDocument::swapAssignments (int idA, int idB)
+{
+    auto a = getControl (idA);
+    auto b = getControl (idB);
+    if (!a.isValid() || !b.isValid())
+        return;
+
+    const auto lockA = a.getProperty (DocIds::lockBy, 0);
+    const auto lockB = b.getProperty (DocIds::lockBy, 0);
+    const auto savedA = a.createCopy();
+
+    a.copyPropertiesFrom (b, nullptr);
+    b.copyPropertiesFrom (savedA, nullptr);
+    a.setProperty (DocIds::id, idA, nullptr);
+    b.setProperty (DocIds::id, idB, nullptr);
+    a.setProperty (DocIds::lockBy, lockA, nullptr);
+    b.setProperty (DocIds::lockBy, lockB, nullptr);
+}
+
+juce::String MappingDocument::getControlType (int id) { return Texts::controlTypeName (getControlTypeNumber (id)); }
+
+int MappingDocument::getControlTypeNumber (int id)
+{
+    if ((id >= 1 && id <= 8) || (id >= 37 && id <= 44) || (id >= 53 && id <= 60) || (id >= 69 && id <= 76)
+        || (id >= 85 && id <= 92))
+        return Texts::knobType;
+    if (id >= 19 && id <= 27)
+        return Texts::faderType;
+    return Texts::buttonType;
+}
+
+bool MappingDocument::isFixedControl (int id) const
+{
+    if (id != 102 && id != 111 && id != 112)
+        return false;
+    return getCurrentDaw() == std::optional<int> (DawCatalogue::huiDaw);
+}
+
+void MappingDocument::loadLinkFlags() const
+{
+    auto& flags = slotFlags().slotLinkFlags;
+    for (int s = 0; s < numSlots; ++s)
+    {
+        const auto slot = getTree().getChild (s);
+        for (int flag = 0; flag < numSlots; ++flag)
+            flags[(size_t) s][(size_t) flag] = intProperty (slot, linkFlagId (flag), 0) != 0 ? 1 : 0;
+    }
+}
+
+void MappingDocument::setLinkFlag (int slot, int flag, bool on)
+{
+    if (!isValidSlot (slot) || flag < 0 || flag >= numSlots)
+        return;
+    getTree().getChild (slot).setProperty (linkFlagId (flag), on ? 1 : 0, nullptr);
+    slotFlags().slotLinkFlags[(size_t) slot][(size_t) flag] = on ? 1 : 0;
+}
+
+//==========================================================================================
+namespace DocIds
+{
+const Combination& combination (int index)
+{
+    static const Combination combinations[3] {
+        { "ctrl", "shift", "alt", "cmd", "key", "keyName" },
+        { "ctrl2", "shift2", "alt2", "cmd2", "key2", "keyName2" },
+        { "ctrl3", "shift3", "alt3", "cmd3", "key3", "keyName3" },
+    };
+    return combinations[juce::jlimit (0, 2, index)];
+}
+} // namespace DocIds
+
+} // namespace ordel

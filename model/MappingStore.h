@@ -1,0 +1,79 @@
+#pragma once
+
+#include "model/MappingDocument.h"
+#include "model/StateFile.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+namespace ordel
+{
+
+/** Keeps the live mapping document and moves it in and out of files: the state file
+    (written when the editor closes, read at start-up) and the mapping files the user saves
+    and loads. The device link owns one for the whole run and forwards its own loadState,
+    saveState, saveMappingFile and loadMappingFile here. Message thread only.
+
+    Both kinds of file are outside input: whatever they hold is either taken as a document
+    or refused within fixed bounds (see UntrustedXml), never parsed without limits. */
+class MappingStore
+{
+public:
+    /** The file name of the state file inside the configuration folder. */
+    static constexpr const char* stateFileName = "Q7Mira.conf";
+    /** The key under which the state file holds the document. */
+    static constexpr const char* stateKey = "state";
+
+    /** A store with a default document (every DAW's factory mapping applied) and the state
+        file Q7Mira.conf in the configuration folder of platform::services() (on Linux
+        $XDG_CONFIG_HOME/VantorAudio/Q7Mira). The file is first read by loadState(). */
+    MappingStore();
+
+    /** A store whose state file is `stateFile`. */
+    explicit MappingStore (juce::File stateFile);
+
+    /** The live document (a view: edits through it are edits of the live tree). */
+    MappingDocument getDocument() const { return document; }
+
+    const juce::File& getStateFile() const { return state.getFile(); }
+
+    /** Reads the state file. A missing, unreadable or damaged file, or one without a
+        readable document under "state", keeps the document as it is. A document of version
+        "1.32" replaces it and marks all three slots changed, so they are all sent to the
+        controller; a document of any other version is replaced by a new default document
+        and leaves the flags as they are. */
+    void loadState();
+
+    /** Writes the document into the state file under "state" at once (other keys of the
+        file are kept). False when the file could not be written; the previous file is
+        then left untouched. */
+    bool saveState();
+
+    /** Writes the document as a mapping file (UTF-8 XML, one element per node, attributes
+        in stored order, lines wrapped at 60). Failures: "Could not save current mapping to
+        disk" when the document yields no XML, "Failed to write mapping file" when the file
+        cannot be written (a previous file of that name is then left untouched). */
+    juce::Result saveMappingFile (const juce::File& file);
+
+    /** Replaces the document by the contents of a mapping file, keeping the slot being
+        edited (root "current") as it was; copies the link flags into
+        slotFlags().slotLinkFlags and marks all three slots changed. A file that cannot be
+        read, is not XML, or is refused (see UntrustedXml) fails with "Could not load mapping
+        data" and leaves the document and the flags as they were. Any well-formed document
+        is taken as it is: readers use defaults for what it lacks. */
+    juce::Result loadMappingFile (const juce::File& file);
+
+    /** loadMappingFile of bytes already read. */
+    juce::Result loadMappingData (const void* data, std::size_t size);
+
+private:
+    MappingDocument document;
+    StateFile state;
+    bool stateLoaded = false;
+
+    void openStateFile();
+    juce::Result takeLoadedDocument (std::unique_ptr<juce::XmlElement> xml);
+};
+
+} // namespace ordel

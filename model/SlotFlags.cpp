@@ -1,0 +1,12 @@
+#include "model/SlotFlags.h"
+
+namespace ordel
+{
+
+SlotFlags& slotFlags()
+{
+    static SlotFlags flags;
+    return flags;
+}
+
+} // namespace ordel

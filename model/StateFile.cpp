@@ -1,0 +1,159 @@
+#include "model/StateFile.h"
+
+#include "model/AtomicWrite.h"
+
+namespace ordel
+{
+namespace
+{
+constexpr int magicPlain = (int) juce::ByteOrder::makeInt ('P', 'R', 'O', 'P');
+constexpr int magicCompressed = (int) juce::ByteOrder::makeInt ('C', 'P', 'R', 'P');
+
+/** Reads the zero-terminated UTF-8 strings of the property list. */
+class PropertyReader
+{
+public:
+    PropertyReader (const char* d, std::size_t n)
+        : data (d)
+        , size (n)
+    {
+    }
+
+    bool readInt (int& value)
+    {
+        if (size - position < 4)
+            return false;
+        value = (int) juce::ByteOrder::littleEndianInt (data + position);
+        position += 4;
+        return true;
+    }
+
+    bool exhausted() const { return position >= size; }
+
+    juce::String readString()
+    {
+        const auto start = position;
+        while (position < size && data[position] != 0)
+            ++position;
+        const auto length = position - start;
+        if (position < size)
+            ++position; // the terminator
+        return juce::String::fromUTF8 (data + start, (int) length);
+    }
+
+private:
+    const char* data;
+    std::size_t size;
+    std::size_t position = 0;
+};
+
+bool readProperties (const char* data, std::size_t size, juce::StringPairArray& properties)
+{
+    PropertyReader reader (data, size);
+    int count = 0;
+    if (!reader.readInt (count))
+        return false;
+
+    while (--count >= 0 && !reader.exhausted())
+    {
+        const auto key = reader.readString();
+        const auto value = reader.readString();
+        if (key.isNotEmpty())
+            properties.set (key, value);
+    }
+    return true;
+}
+} // namespace
+
+StateFile::StateFile (juce::File f)
+    : file (std::move (f))
+{
+}
+
+bool StateFile::load()
+{
+    properties.clear();
+
+    juce::FileInputStream in (file);
+    if (!in.openedOk())
+        return false;
+
+    const auto length = in.getTotalLength();
+    if (length < 0 || (juce::uint64) length > maxFileSize)
+        return false;
+
+    juce::MemoryBlock data;
+    in.readIntoMemoryBlock (data, (ssize_t) maxFileSize + 1);
+    return decode (data.getData(), data.getSize(), properties);
+}
+
+bool StateFile::decode (const void* data, std::size_t size, juce::StringPairArray& result)
+{
+    if (data == nullptr || size < 4 || size > maxFileSize)
+        return false;
+
+    const auto* bytes = static_cast<const char*> (data);
+    const int magic = (int) juce::ByteOrder::littleEndianInt (bytes);
+    juce::StringPairArray decoded (false);
+
+    if (magic == magicPlain)
+    {
+        if (!readProperties (bytes + 4, size - 4, decoded))
+            return false;
+    }
+    else if (magic == magicCompressed)
+    {
+        // Decompress in pieces so that a small file cannot expand into all of memory.
+        juce::MemoryInputStream compressed (bytes + 4, size - 4, false);
+        juce::GZIPDecompressorInputStream unzipped (compressed);
+        juce::MemoryOutputStream content;
+        char buffer[32768];
+        for (;;)
+        {
+            const int got = unzipped.read (buffer, (int) sizeof (buffer));
+            if (got <= 0)
+                break;
+            if (content.getDataSize() + (std::size_t) got > maxContentSize)
+                return false;
+            content.write (buffer, (std::size_t) got);
+        }
+        if (!readProperties (static_cast<const char*> (content.getData()), content.getDataSize(), decoded))
+            return false;
+    }
+    else
+    {
+        return false;
+    }
+
+    result = decoded;
+    return true;
+}
+
+juce::MemoryBlock StateFile::encode (const juce::StringPairArray& properties)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (magicCompressed);
+    {
+        juce::GZIPCompressorOutputStream zipped (out, 9);
+        zipped.writeInt (properties.size());
+        for (int i = 0; i < properties.size(); ++i)
+        {
+            zipped.writeString (properties.getAllKeys()[i]);
+            zipped.writeString (properties.getAllValues()[i]);
+        }
+        zipped.flush();
+    }
+    return out.getMemoryBlock();
+}
+
+bool StateFile::save() const
+{
+    // The configuration folder is made on the first save; a mapping file's folder is the
+    // user's choice and is never made.
+    if (! file.getParentDirectory().createDirectory().wasOk())
+        return false;
+    const auto bytes = encode (properties);
+    return writeFileAtomically (file, bytes.getData(), bytes.getSize());
+}
+
+} // namespace ordel

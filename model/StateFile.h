@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace ordel
+{
+
+/** The program's state file: a juce::PropertiesFile in its compressed binary format (the
+    bytes "CPRP", then a zlib stream holding the number of properties and each key and
+    value as zero-terminated UTF-8), read and written by the program itself so that
+
+    - a damaged or hostile file is refused within fixed bounds (its size, the size of its
+      decompressed contents) instead of being parsed as XML or expanded without limit, and
+    - a save goes to a temporary file in the same folder that is flushed to disk and
+      checked for write errors before it replaces the previous file, so a failed or
+      interrupted save always leaves the previous file.
+
+    The uncompressed binary form ("PROP") is read too; other keys in the file are kept. */
+class StateFile
+{
+public:
+    static constexpr std::size_t maxFileSize = 16 * 1024 * 1024;
+    static constexpr std::size_t maxContentSize = 64 * 1024 * 1024;
+
+    explicit StateFile (juce::File file);
+
+    const juce::File& getFile() const { return file; }
+
+    /** Replaces the properties by the file's. False, with no properties, when the file is
+        missing, unreadable, too large or not in the format. */
+    bool load();
+
+    /** Writes the properties atomically; false when the file could not be written (the
+        previous file is then left as it was). */
+    bool save() const;
+
+    juce::String getValue (const juce::String& key) const { return properties.getValue (key, {}); }
+    void setValue (const juce::String& key, const juce::String& value) { properties.set (key, value); }
+    const juce::StringPairArray& getAll() const { return properties; }
+
+    /** The file's bytes for the given properties, as JUCE writes them. */
+    static juce::MemoryBlock encode (const juce::StringPairArray& properties);
+
+    /** Decodes the bytes of a state file; false when they are not one (or exceed the
+        bounds). */
+    static bool decode (const void* data, std::size_t size, juce::StringPairArray& properties);
+
+private:
+    juce::File file;
+    juce::StringPairArray properties { false };
+};
+
+} // namespace ordel

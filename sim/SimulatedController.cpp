@@ -1,0 +1,96 @@
+#include "sim/SimulatedController.h"
+
+#include "sim/BootloaderStateFolder.h"
+
+namespace ordel::sim
+{
+
+juce::String controllerOutputPortName (PortNaming naming, int port, const juce::String& deviceName)
+{
+    if (naming == PortNaming::linuxStyle)
+        return deviceName + " MIDI " + juce::String (port);
+    return port <= 1 ? deviceName : "MIDIOUT" + juce::String (port) + " (" + deviceName + ")";
+}
+
+juce::String controllerInputPortName (PortNaming naming, int port, const juce::String& deviceName)
+{
+    if (naming == PortNaming::linuxStyle)
+        return deviceName + " MIDI " + juce::String (port);
+    return port <= 1 ? deviceName : "MIDIIN" + juce::String (port) + " (" + deviceName + ")";
+}
+
+SimulatedController::SimulatedController (VirtualMidiBus& b, PortNaming n, juce::String name)
+    : bus (b)
+    , naming (n)
+    , deviceName (std::move (name))
+{
+    core.setSender (
+        [this] (int port, const juce::MidiMessage& message, int delayMs)
+        {
+            const auto index = (size_t) juce::jlimit (1, ControllerProtocol::numPorts, port) - 1;
+            std::lock_guard<std::mutex> guard (portsLock);
+            if (pluggedIn && index < inputs.size())
+                inputs[index]->send (message, delayMs);
+        });
+    core.setLeaveHandler ([this] { leave(); });
+    setBootloaderStateFolder (configuredBootloaderStateFolder());
+    plugIn();
+}
+
+SimulatedController::~SimulatedController()
+{
+    core.setSender ({});
+    core.setLeaveHandler ({});
+    unplug();
+}
+
+void SimulatedController::setBootloaderStateFolder (const juce::File& folder)
+{
+    core.setBootloaderHandler ([folder] { markUnitInBootloader (folder); });
+}
+
+void SimulatedController::sendFromPort (int port, const juce::MidiMessage& message, int delayMs)
+{
+    const auto index = (size_t) juce::jlimit (1, ControllerProtocol::numPorts, port) - 1;
+    std::lock_guard<std::mutex> guard (portsLock);
+    if (pluggedIn && index < inputs.size())
+        inputs[index]->send (message, delayMs);
+}
+
+void SimulatedController::plugIn()
+{
+    std::lock_guard<std::mutex> guard (portsLock);
+    if (pluggedIn)
+        return;
+    for (int port = 1; port <= ControllerProtocol::numPorts; ++port)
+    {
+        outputIds.push_back (bus.attachOutputPort (outputName (port), [this, port] (const juce::MidiMessage& m)
+                                                   { core.receive (port, m); }));
+        inputs.push_back (&bus.attachInputPort (inputName (port)));
+    }
+    core.restart();
+    pluggedIn = true;
+}
+
+void SimulatedController::unplug()
+{
+    std::lock_guard<std::mutex> guard (portsLock);
+    if (!pluggedIn)
+        return;
+    pluggedIn = false;
+    for (auto id : outputIds)
+        bus.detachOutputPort (id);
+    for (auto* input : inputs)
+        bus.detachInputPort (*input);
+    outputIds.clear();
+    inputs.clear();
+}
+
+void SimulatedController::leave()
+{
+    // Whatever the unit said last (the upgrade-mode reply) gets out before its ports go.
+    bus.flush();
+    unplug();
+}
+
+} // namespace ordel::sim

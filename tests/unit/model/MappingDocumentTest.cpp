@@ -1,0 +1,460 @@
+#include "model/MappingDocument.h"
+#include "catalogue/AssignmentTexts.h"
+#include "catalogue/DawCatalogue.h"
+#include "catalogue/Shortcuts.h"
+#include "model/DocumentIds.h"
+#include "model/SlotEncoder.h"
+#include "model/SlotFlags.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using ordel::MappingDocument;
+namespace DocIds = ordel::DocIds;
+namespace Dc = ordel::DawCatalogue;
+
+class MappingDocumentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ordel::slotFlags().reset(); }
+
+    static const std::uint8_t* factoryRecord (int daw, int controlId)
+    {
+        return Dc::getDefaultSlotImage (daw).data() + ordel::SlotEncoder::getPosition (controlId) * Dc::recordSize;
+    }
+
+    MappingDocument document;
+};
+
+TEST_F (MappingDocumentTest, NewDocumentHasTheDefaultShape)
+{
+    const auto root = document.getTree();
+    EXPECT_EQ (root.getType(), DocIds::slots);
+    EXPECT_EQ ((int) root[DocIds::current], 0);
+    EXPECT_EQ (root[DocIds::ver].toString(), "1.32");
+    ASSERT_EQ (root.getNumChildren(), 3);
+
+    const int expectedFlags[3][3] { { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } };
+    for (int s = 0; s < 3; ++s)
+    {
+        const auto slot = root.getChild (s);
+        EXPECT_EQ (slot.getType(), DocIds::slot);
+        EXPECT_EQ ((int) slot[DocIds::id], s);
+        EXPECT_EQ ((int) slot[DocIds::current], 0);
+        EXPECT_EQ ((int) slot[DocIds::daw1], expectedFlags[s][0]);
+        EXPECT_EQ ((int) slot[DocIds::daw2], expectedFlags[s][1]);
+        EXPECT_EQ ((int) slot[DocIds::daw3], expectedFlags[s][2]);
+        ASSERT_EQ (slot.getNumChildren(), 18);
+
+        for (int d = 1; d <= 18; ++d)
+        {
+            const auto entry = slot.getChild (d - 1);
+            EXPECT_EQ ((int) entry[DocIds::id], d);
+            EXPECT_EQ (entry[DocIds::mode].toString(), Dc::getDawId (d));
+            EXPECT_EQ ((int) entry[DocIds::protocol], d == 3 ? 1 : 0);
+            ASSERT_EQ (entry.getNumChildren(), 226);
+
+            for (int c = 1; c <= 226; ++c)
+            {
+                const auto control = entry.getChild (c - 1);
+                SCOPED_TRACE ("slot " + std::to_string (s) + " daw " + std::to_string (d) + " control "
+                              + std::to_string (c));
+                EXPECT_EQ ((int) control[DocIds::id], c);
+                EXPECT_EQ (control[DocIds::kind].toString(), MappingDocument::getControlType (c));
+                EXPECT_EQ (control.hasProperty (DocIds::lockBy), c >= 101 && c <= 180);
+                // Every control with a record has its factory assignment; the others are
+                // cleared.
+                if (ordel::SlotEncoder::getPosition (c) >= 0)
+                    EXPECT_NE (control[DocIds::valueType].toString(), "nil");
+                else
+                    EXPECT_EQ (control[DocIds::valueType].toString(), "null");
+            }
+        }
+    }
+}
+
+TEST_F (MappingDocumentTest, ControlEntriesStartWithTheirPropertiesInFileOrder)
+{
+    const auto control = document.getTree().getChild (0).getChild (0).getChild (100); // id 101
+    ASSERT_GE (control.getNumProperties(), 6);
+    const char* expected[] { "id", "kind", "valueType", "value", "name", "lockBy" };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (control.getPropertyName (i).toString(), expected[i]);
+}
+
+TEST_F (MappingDocumentTest, ControlTypesFollowFromTheId)
+{
+    struct Case
+    {
+        int id;
+        const char* type;
+    };
+    const Case cases[] { { 1, "knob" },    { 8, "knob" },     { 9, "button" },   { 18, "button" }, { 19, "fader" },
+                         { 27, "fader" },  { 28, "button" },  { 36, "button" },  { 37, "knob" },   { 44, "knob" },
+                         { 45, "button" }, { 52, "button" },  { 53, "knob" },    { 60, "knob" },   { 61, "button" },
+                         { 69, "knob" },   { 76, "knob" },    { 84, "button" },  { 85, "knob" },   { 92, "knob" },
+                         { 93, "button" }, { 150, "button" }, { 226, "button" }, { 0, "button" } };
+    for (const auto& c : cases)
+        EXPECT_EQ (MappingDocument::getControlType (c.id), c.type) << c.id;
+}
+
+TEST_F (MappingDocumentTest, MackieDefaultsFollowTheFactoryImage)
+{
+    // Cubase: knobs are relative controllers 0x10.., control 9 the jog wheel controller,
+    // faders pitch bends on channels 1-9, the fader companions Touch notes, and the first
+    // shortcut keys Ctrl+O ("Open") and Ctrl+Shift+S ("Save As").
+    const int daw = Dc::cubaseDaw;
+    auto control = [&] (int id) { return document.getTree().getChild (0).getChild (daw - 1).getChild (id - 1); };
+
+    for (int id = 1; id <= 8; ++id)
+    {
+        SCOPED_TRACE (id);
+        EXPECT_EQ (control (id)[DocIds::valueType].toString(), "midi");
+        EXPECT_EQ (control (id)[DocIds::type].toString(), "cc");
+        EXPECT_EQ ((int) control (id)[DocIds::value], 0x10 + id - 1);
+        EXPECT_EQ ((int) control (id)[DocIds::chan], 1);
+        EXPECT_EQ ((int) control (id)[DocIds::rotate], 1);
+    }
+    EXPECT_EQ (control (9)[DocIds::valueType].toString(), "midi");
+    EXPECT_EQ ((int) control (9)[DocIds::value], 0x3C);
+    EXPECT_FALSE (control (9).hasProperty (DocIds::rotate) && (int) control (9)[DocIds::rotate] != 0);
+
+    for (int id = 19; id <= 27; ++id)
+    {
+        SCOPED_TRACE (id);
+        EXPECT_EQ (control (id)[DocIds::valueType].toString(), "midi");
+        EXPECT_EQ (control (id)[DocIds::type].toString(), "pitch");
+        EXPECT_EQ ((int) control (id)[DocIds::chan], id - 18);
+    }
+
+    EXPECT_EQ (control (28)[DocIds::valueType].toString(), "func");
+    EXPECT_EQ ((int) control (28)[DocIds::value], 0x68);
+    EXPECT_EQ (control (28)[DocIds::name].toString(), "Touch 1");
+    EXPECT_EQ (control (36)[DocIds::name].toString(), "TouchM");
+    EXPECT_EQ (control (18)[DocIds::name].toString(), "Scrub");
+
+    const auto open = control (149);
+    EXPECT_EQ (open[DocIds::valueType].toString(), "hotkey");
+    EXPECT_EQ (open[DocIds::name].toString(), "Open");
+    EXPECT_EQ ((int) open[DocIds::ctrl], 1);
+    EXPECT_EQ ((int) open[DocIds::shift], 0);
+    EXPECT_EQ ((int) open[DocIds::key], 0x12);
+    EXPECT_EQ (open["keyName"].toString(), "O");
+    EXPECT_EQ ((int) open[DocIds::lockBy], 0);
+
+    const auto saveAs = control (154);
+    EXPECT_EQ (saveAs[DocIds::name].toString(), "Save As");
+    EXPECT_EQ ((int) saveAs[DocIds::ctrl], 1);
+    EXPECT_EQ ((int) saveAs[DocIds::shift], 1);
+    EXPECT_EQ ((int) saveAs[DocIds::key], 0x16);
+    EXPECT_EQ ((int) saveAs["key2"], 0);
+    EXPECT_TRUE (saveAs.hasProperty ("keyName3"));
+
+    // The first function buttons are notes with the DAW's labels.
+    const auto* r = factoryRecord (daw, 101);
+    EXPECT_EQ (control (101)[DocIds::valueType].toString(), "func");
+    EXPECT_EQ ((int) control (101)[DocIds::value], r[2]);
+    EXPECT_EQ (control (101)[DocIds::name].toString(), Dc::getDawFunctionLabel (daw, r[2]));
+}
+
+TEST_F (MappingDocumentTest, HuiDefaultsCarryAddressesAndFunctionNumbers)
+{
+    const int daw = Dc::huiDaw;
+    const auto entry = document.getTree().getChild (0).getChild (daw - 1);
+    int buttonsChecked = 0;
+
+    for (int id = 1; id <= 214; ++id)
+    {
+        if (ordel::SlotEncoder::getPosition (id) < 0 || id == 213 || id == 214)
+            continue;
+        SCOPED_TRACE (id);
+        const auto control = entry.getChild (id - 1);
+        const auto* r = factoryRecord (daw, id);
+        const auto kind = control[DocIds::valueType].toString();
+        if (kind != "func" && kind != "hui")
+            continue;
+
+        const bool none = (r[0] >> 4) <= 3 && (r[0] & 0x0F) == 0;
+        const auto type = MappingDocument::getControlType (id);
+        if (none)
+        {
+            EXPECT_EQ ((int) control[DocIds::val1], -1);
+            EXPECT_EQ ((int) control[DocIds::val2], -1);
+            EXPECT_EQ ((int) control[DocIds::value], 0);
+        }
+        else if (type == "fader")
+        {
+            EXPECT_EQ ((int) control[DocIds::val1], 0x20);
+            EXPECT_EQ ((int) control[DocIds::value], r[4] & 0x0F);
+            EXPECT_EQ (control[DocIds::name].toString(), Dc::getHuiFaderLabel (r[4] & 0x0F));
+        }
+        else if (type == "knob")
+        {
+            EXPECT_EQ ((int) control[DocIds::val1], 0x40);
+            EXPECT_EQ ((int) control[DocIds::value], r[2] & 0x0F);
+            EXPECT_EQ (control[DocIds::name].toString(), Dc::getHuiKnobLabel (r[2] & 0x0F));
+        }
+        else
+        {
+            ++buttonsChecked;
+            EXPECT_EQ ((int) control[DocIds::val1], r[3]);
+            EXPECT_EQ ((int) control[DocIds::val2], r[5]);
+            // A pair missing from the HUI list gives -1.
+            EXPECT_EQ ((int) control[DocIds::value], r[3] >= 32 ? r[5] : Dc::findHuiFunction (r[3], r[5]));
+        }
+        EXPECT_EQ ((int) control[DocIds::diyNameQ], 0);
+    }
+    EXPECT_GT (buttonsChecked, 0);
+
+    // The pedals keep their MIDI record: notes 0x66 and 0x67 on the record's channel.
+    for (int id : { 213, 214 })
+    {
+        const auto control = entry.getChild (id - 1);
+        const auto* r = factoryRecord (daw, id);
+        EXPECT_EQ ((int) control[DocIds::value], r[2]);
+        EXPECT_EQ ((int) control[DocIds::chan], (r[1] & 0x0F) + 1);
+        EXPECT_EQ (control[DocIds::name].toString(),
+                   ordel::AssignmentTexts::getFunctionText (daw, r[0] & 0x0F, r[2]).trim());
+    }
+    EXPECT_EQ ((int) entry.getChild (212)[DocIds::value], 0x66);
+    EXPECT_EQ ((int) entry.getChild (213)[DocIds::value], 0x67);
+
+    // The three controls that HUI fixes have addresses outside the HUI list: their function
+    // is -1 and only the insert key gets a name.
+    struct Fixed
+    {
+        int id;
+        const char* name;
+    };
+    for (const auto& fixed : { Fixed { 102, "" }, Fixed { 111, "Insert*" }, Fixed { 112, "" } })
+    {
+        const auto control = entry.getChild (fixed.id - 1);
+        const auto* r = factoryRecord (daw, fixed.id);
+        EXPECT_EQ (control[DocIds::valueType].toString(), "func") << fixed.id;
+        EXPECT_EQ (Dc::findHuiFunction (r[3], r[5]), -1) << fixed.id;
+        EXPECT_EQ ((int) control[DocIds::value], -1) << fixed.id;
+        EXPECT_EQ ((int) control[DocIds::val1], r[3]) << fixed.id;
+        EXPECT_EQ (control[DocIds::name].toString(), fixed.name) << fixed.id;
+    }
+}
+
+TEST_F (MappingDocumentTest, HuiShortcutKeysAlwaysTakeTheDefaultName)
+{
+    const auto entry = document.getTree().getChild (0).getChild (Dc::huiDaw - 1);
+    int shortcuts = 0;
+    for (int id = 117; id <= 180; ++id)
+    {
+        const auto control = entry.getChild (id - 1);
+        if (control[DocIds::valueType].toString() != "hotkey")
+            continue;
+        ++shortcuts;
+        EXPECT_EQ (control[DocIds::name].toString(), ordel::Shortcuts::getDefaultShortcutName (Dc::huiDaw, id)) << id;
+    }
+    EXPECT_GT (shortcuts, 0);
+}
+
+TEST_F (MappingDocumentTest, ClearingKeepsTheNameOnlyOfMidiAndNull)
+{
+    struct Case
+    {
+        const char* kind;
+        bool keepsName;
+    };
+    const Case cases[] { { "func", false }, { "hotkey", false }, { "mouse", false }, { "hui", false },
+                         { "midi", true },  { "null", true },    { "nil", true },    { "garbage", true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.kind);
+        juce::ValueTree control (DocIds::ctl);
+        control.setProperty (DocIds::id, 150, nullptr);
+        control.setProperty (DocIds::valueType, c.kind, nullptr);
+        control.setProperty (DocIds::value, 42, nullptr);
+        control.setProperty (DocIds::name, "Label", nullptr);
+        control.setProperty (DocIds::lockBy, 7, nullptr);
+        control.setProperty (DocIds::diyNameQ, 1, nullptr);
+        control.setProperty ("key2", 9, nullptr);
+        control.setProperty ("keyName2", "F", nullptr);
+        control.setProperty (DocIds::type, "cc", nullptr);
+        control.setProperty (DocIds::val1, 3, nullptr);
+
+        MappingDocument::clearAssignment (control);
+
+        EXPECT_EQ (control[DocIds::name].toString(), c.keepsName ? "Label" : "");
+        EXPECT_EQ (control[DocIds::valueType].toString(), "null");
+        EXPECT_EQ ((int) control[DocIds::value], 0);
+        EXPECT_EQ (control[DocIds::type].toString(), "nil");
+        EXPECT_EQ ((int) control[DocIds::chan], 0);
+        EXPECT_EQ ((int) control[DocIds::rotate], 0);
+        EXPECT_EQ ((int) control[DocIds::val1], -1);
+        EXPECT_EQ ((int) control[DocIds::val2], -1);
+        EXPECT_EQ ((int) control[DocIds::key], 0);
+        EXPECT_EQ (control["keyName"].toString(), "");
+        // Untouched: combinations 2 and 3, the lock and the name origin.
+        EXPECT_EQ ((int) control["key2"], 9);
+        EXPECT_EQ (control["keyName2"].toString(), "F");
+        EXPECT_EQ ((int) control[DocIds::lockBy], 7);
+        EXPECT_EQ ((int) control[DocIds::diyNameQ], 1);
+    }
+}
+
+TEST_F (MappingDocumentTest, SwapExchangesEverythingButIdAndLock)
+{
+    auto a = document.getControl (120);
+    auto b = document.getControl (130);
+    a.setProperty (DocIds::name, "First", nullptr);
+    a.setProperty (DocIds::diyNameQ, 1, nullptr);
+    a.setProperty (DocIds::lockBy, 5, nullptr);
+    a.setProperty ("custom", "kept with the assignment", nullptr);
+    b.setProperty (DocIds::name, "Second", nullptr);
+    b.setProperty (DocIds::diyNameQ, 0, nullptr);
+    b.setProperty (DocIds::valueType, "midi", nullptr);
+    b.removeProperty (DocIds::lockBy, nullptr);
+
+    document.swapAssignments (120, 130);
+
+    a = document.getControl (120);
+    b = document.getControl (130);
+    EXPECT_EQ ((int) a[DocIds::id], 120);
+    EXPECT_EQ ((int) b[DocIds::id], 130);
+    EXPECT_EQ (a[DocIds::name].toString(), "Second");
+    EXPECT_EQ (b[DocIds::name].toString(), "First");
+    EXPECT_EQ ((int) a[DocIds::diyNameQ], 0);
+    EXPECT_EQ ((int) b[DocIds::diyNameQ], 1);
+    EXPECT_EQ (a[DocIds::valueType].toString(), "midi");
+    EXPECT_EQ (b["custom"].toString(), "kept with the assignment");
+    EXPECT_FALSE (a.hasProperty ("custom"));
+    EXPECT_EQ ((int) a[DocIds::lockBy], 5);
+    ASSERT_TRUE (b.hasProperty (DocIds::lockBy));
+    EXPECT_EQ ((int) b[DocIds::lockBy], 0);
+}
+
+TEST_F (MappingDocumentTest, CopyKeepsTheTargetId)
+{
+    auto source = document.getControl (101);
+    auto target = document.getControl (102);
+    source.setProperty ("extra", 1, nullptr);
+    target.setProperty ("onlyOnTarget", 1, nullptr);
+
+    MappingDocument::copyAssignment (source, target);
+
+    EXPECT_EQ ((int) target[DocIds::id], 102);
+    EXPECT_EQ ((int) target["extra"], 1);
+    EXPECT_FALSE (target.hasProperty ("onlyOnTarget"));
+    EXPECT_EQ (target[DocIds::name], source[DocIds::name]);
+}
+
+TEST_F (MappingDocumentTest, SlotAndDawLookups)
+{
+    auto root = document.getTree();
+    EXPECT_FALSE (document.getSlotDaw (0).has_value());
+    EXPECT_FALSE (document.getCurrentDaw().has_value());
+    // A slot without a DAW reads DAW 1's entry.
+    EXPECT_EQ (document.getControl (5, 0), root.getChild (0).getChild (0).getChild (4));
+
+    root.getChild (1).setProperty (DocIds::current, 7, nullptr);
+    EXPECT_EQ (document.getSlotDaw (1), 7);
+    EXPECT_EQ (document.getControl (5, 1), root.getChild (1).getChild (6).getChild (4));
+    EXPECT_FALSE (document.getCurrentDaw().has_value());
+
+    document.setCurrentSlotIndex (1);
+    EXPECT_EQ (document.getCurrentSlotIndex(), 1);
+    EXPECT_EQ (document.getCurrentDaw(), 7);
+    EXPECT_EQ (document.getSlot (-1), root.getChild (1));
+    EXPECT_EQ (document.getControl (5), root.getChild (1).getChild (6).getChild (4));
+
+    // Values a file may hold that are no slot or DAW.
+    struct Case
+    {
+        juce::var current;
+        int expectedSlot;
+    };
+    const Case slotCases[] { { 2, 2 }, { 3, 0 }, { -1, 0 }, { "abc", 0 }, { "2", 2 }, { "99999999999", 0 } };
+    for (const auto& c : slotCases)
+    {
+        root.setProperty (DocIds::current, c.current, nullptr);
+        EXPECT_EQ (document.getCurrentSlotIndex(), c.expectedSlot) << c.current.toString();
+    }
+    root.removeProperty (DocIds::current, nullptr);
+    EXPECT_EQ (document.getCurrentSlotIndex(), 0);
+
+    for (const auto& daw : { juce::var (19), juce::var (-3), juce::var ("x"), juce::var (0) })
+    {
+        root.getChild (1).setProperty (DocIds::current, daw, nullptr);
+        EXPECT_FALSE (document.getSlotDaw (1).has_value()) << daw.toString();
+        EXPECT_EQ (document.getControl (5, 1), root.getChild (1).getChild (0).getChild (4));
+    }
+
+    EXPECT_FALSE (document.getSlot (3).isValid());
+    EXPECT_FALSE (document.getControl (0).isValid());
+    EXPECT_FALSE (document.getControl (227).isValid());
+}
+
+TEST_F (MappingDocumentTest, FixedControlsOnlyOnTheHuiDaw)
+{
+    auto slot = document.getSlot (-1);
+    for (int daw : { 0, 2, 3 })
+    {
+        slot.setProperty (DocIds::current, daw, nullptr);
+        for (int id : { 101, 102, 110, 111, 112, 113 })
+            EXPECT_EQ (document.isFixedControl (id), daw == 3 && (id == 102 || id == 111 || id == 112))
+                << daw << " " << id;
+    }
+}
+
+TEST_F (MappingDocumentTest, ResetCurrentSlotRestoresLinkFlagsAndFactoryAssignments)
+{
+    const auto pristine = document.getTree().getChild (1).getChild (1).createCopy();
+    document.setCurrentSlotIndex (1);
+    auto slot = document.getSlot (1);
+    slot.setProperty (DocIds::current, 2, nullptr);
+    document.setLinkFlag (1, 0, true);
+    document.setLinkFlag (1, 1, false);
+    auto control = document.getControl (150);
+    control.setProperty (DocIds::valueType, "midi", nullptr);
+    control.setProperty (DocIds::name, "Mine", nullptr);
+    control.setProperty (DocIds::lockBy, 101, nullptr);
+
+    document.resetCurrentSlot();
+
+    EXPECT_EQ ((int) slot[DocIds::daw1], 0);
+    EXPECT_EQ ((int) slot[DocIds::daw2], 1);
+    EXPECT_EQ ((int) slot[DocIds::daw3], 0);
+    const std::array<int, 3> expectedFlags { 0, 1, 0 };
+    EXPECT_EQ (ordel::slotFlags().slotLinkFlags[1], expectedFlags);
+    EXPECT_TRUE (document.getSlot (1).getChild (1).isEquivalentTo (pristine));
+}
+
+TEST_F (MappingDocumentTest, OutOfRangeDefaultsChangeNothing)
+{
+    const auto before = document.getTree().createCopy();
+    for (auto [slot, daw] : { std::pair { -1, 2 }, { 3, 2 }, { 0, 0 }, { 0, 19 } })
+        document.applyDawDefaults (slot, daw);
+    EXPECT_TRUE (document.getTree().isEquivalentTo (before));
+}
+
+TEST_F (MappingDocumentTest, CopiesShareTheLiveTreeAcrossReplacement)
+{
+    MappingDocument view = document;
+    view.getControl (101).setProperty (DocIds::name, "Shared", nullptr);
+    EXPECT_EQ (document.getControl (101)[DocIds::name].toString(), "Shared");
+
+    juce::ValueTree replacement ("other");
+    document.setTree (replacement);
+    EXPECT_EQ (view.getTree(), replacement);
+}
+
+TEST_F (MappingDocumentTest, LinkFlagsAreCopiedAsZeroOrOne)
+{
+    auto root = document.getTree();
+    root.getChild (0).setProperty (DocIds::daw2, 1, nullptr);
+    root.getChild (2).setProperty (DocIds::daw3, 0, nullptr);
+    root.getChild (2).setProperty (DocIds::daw1, "7", nullptr);
+    document.loadLinkFlags();
+    const auto& flags = ordel::slotFlags().slotLinkFlags;
+    EXPECT_EQ (flags[0], (std::array<int, 3> { 1, 1, 0 }));
+    EXPECT_EQ (flags[1], (std::array<int, 3> { 0, 1, 0 }));
+    EXPECT_EQ (flags[2], (std::array<int, 3> { 1, 0, 0 }));
+}
+} // namespace

@@ -1,0 +1,472 @@
+#include "model/MappingStore.h"
+#include "catalogue/DawCatalogue.h"
+#include "model/DocumentIds.h"
+#include "model/SlotFlags.h"
+#include "model/StateFile.h"
+#include "support/TestServices.h"
+
+#include <gtest/gtest.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace
+{
+using ordel::MappingDocument;
+using ordel::MappingStore;
+namespace DocIds = ordel::DocIds;
+
+template <size_t size>
+juce::MemoryBlock bytes (const char (&text)[size])
+{
+    return juce::MemoryBlock (text, size - 1);
+}
+
+class MappingStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ordel::slotFlags().reset(); }
+
+    juce::File folder() { return services.settings().configFolder; }
+    juce::File stateFile() { return folder().getChildFile ("Q7Mira.conf"); }
+    juce::File scratch (const juce::String& name) const { return services.root().getChildFile (name); }
+
+    /** Writes a state file with JUCE's own properties file, as another build of the
+        program would have. */
+    void writeStateWithJuce (const juce::String& stateXml, const juce::String& otherKey = {})
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+        options.millisecondsBeforeSaving = -1;
+        folder().createDirectory();
+        juce::PropertiesFile properties (stateFile(), options);
+        properties.setValue ("state", stateXml);
+        if (otherKey.isNotEmpty())
+            properties.setValue (otherKey, "kept");
+        ASSERT_TRUE (properties.save());
+    }
+
+    static juce::String documentXml (const MappingDocument& document)
+    {
+        return document.getTree().createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    }
+
+    static bool sameTree (const juce::ValueTree& a, const juce::ValueTree& b) { return a.isEquivalentTo (b); }
+
+    ordel::test::TestServices services;
+};
+
+//==========================================================================================
+// State file
+
+TEST_F (MappingStoreTest, StateFileLivesInTheConfigFolder)
+{
+    MappingStore store;
+    EXPECT_EQ (store.getStateFile(), stateFile());
+}
+
+TEST_F (MappingStoreTest, CurrentVersionStateIsKeptAndAllSlotsAreResent)
+{
+    MappingDocument saved;
+    saved.getControl (101, 0).setProperty (DocIds::name, "From the state file", nullptr);
+    saved.getTree().setProperty (DocIds::current, 2, nullptr);
+    writeStateWithJuce (documentXml (saved));
+
+    MappingStore store;
+    store.loadState();
+
+    EXPECT_TRUE (sameTree (store.getDocument().getTree(), saved.getTree()));
+    EXPECT_EQ (store.getDocument().getCurrentSlotIndex(), 2);
+    EXPECT_EQ (ordel::slotFlags().slotChanged, (std::array<bool, 3> { true, true, true }));
+}
+
+TEST_F (MappingStoreTest, OtherVersionStateIsReplacedByDefaults)
+{
+    for (const char* version : { "1.31", "1.32 ", "", "1.33" })
+    {
+        SCOPED_TRACE (version);
+        ordel::slotFlags().reset();
+        MappingDocument saved;
+        saved.getControl (101, 0).setProperty (DocIds::name, "Old", nullptr);
+        saved.getTree().setProperty (DocIds::ver, version, nullptr);
+        writeStateWithJuce (documentXml (saved));
+
+        MappingStore store;
+        store.getDocument().getControl (101, 0).setProperty (DocIds::name, "Edited before loading", nullptr);
+        store.loadState();
+
+        EXPECT_TRUE (sameTree (store.getDocument().getTree(), MappingDocument().getTree()));
+        EXPECT_EQ (ordel::slotFlags().slotChanged, (std::array<bool, 3> { false, false, false }));
+    }
+}
+
+TEST_F (MappingStoreTest, UnusableStateFilesKeepTheDefaultDocument)
+{
+    const auto zeros = std::string (1 << 20, '\0');
+    juce::MemoryOutputStream bomb; // "CPRP" and a small stream that expands past the bound
+    bomb.writeInt ((int) juce::ByteOrder::makeInt ('C', 'P', 'R', 'P'));
+    {
+        juce::GZIPCompressorOutputStream zipped (bomb, 9);
+        zipped.writeInt (1);
+        zipped.writeString ("state");
+        for (int i = 0; i < 80; ++i)
+            zipped.write (zeros.data(), zeros.size()); // 80 MB of content
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (const juce::File&)> make;
+    };
+    const Case cases[] {
+        { "missing", [] (const juce::File&) {} },
+        { "empty", [] (const juce::File& f) { f.replaceWithText (""); } },
+        { "binary garbage", [] (const juce::File& f) { f.replaceWithData ("\x01\x02\x03\xff\xfe", 5); } },
+        { "magic and truncated stream", [] (const juce::File& f) { f.replaceWithData ("CPRP\x78\xda\x01", 7); } },
+        { "a properties XML file",
+          [] (const juce::File& f) {
+              f.replaceWithText ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"state\" val=\"x\"/></PROPERTIES>");
+          } },
+        { "zip bomb", [&] (const juce::File& f) { f.replaceWithData (bomb.getData(), bomb.getDataSize()); } },
+        { "a folder", [] (const juce::File& f) { f.createDirectory(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        stateFile().deleteRecursively();
+        folder().createDirectory();
+        c.make (stateFile());
+
+        MappingStore store;
+        const auto before = store.getDocument().getTree();
+        store.loadState();
+        EXPECT_EQ (store.getDocument().getTree(), before);
+        EXPECT_EQ (ordel::slotFlags().slotChanged, (std::array<bool, 3> { false, false, false }));
+    }
+}
+
+TEST_F (MappingStoreTest, HostileStateContentsAreRefused)
+{
+    const juce::String cases[] {
+        "not xml at all",
+        "<slots ver=\"1.32\"",
+        "<?xml version=\"1.0\"?><!DOCTYPE slots [<!ENTITY a \"x\"><!ENTITY b \"&a;&a;\">]><slots ver=\"1.32\" "
+        "current=\"&b;\"/>",
+        juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000),
+    };
+    for (const auto& text : cases)
+    {
+        SCOPED_TRACE (text.substring (0, 60));
+        writeStateWithJuce (text);
+        MappingStore store;
+        const auto before = store.getDocument().getTree();
+        store.loadState();
+        EXPECT_EQ (store.getDocument().getTree(), before);
+    }
+}
+
+TEST_F (MappingStoreTest, SavedStateIsJucesCompressedPropertiesFile)
+{
+    writeStateWithJuce ("<slots/>", "windowPosition");
+
+    MappingStore store;
+    store.getDocument().getControl (150, 1).setProperty (DocIds::name, "Saved", nullptr);
+    ASSERT_TRUE (store.saveState());
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (stateFile().loadFileAsData (bytes));
+    ASSERT_GT (bytes.getSize(), 4u);
+    EXPECT_EQ (juce::String (static_cast<const char*> (bytes.getData()), 4), "CPRP");
+
+    // JUCE reads it back, with the key the program does not use.
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+    juce::PropertiesFile properties (stateFile(), options);
+    EXPECT_EQ (properties.getValue ("windowPosition"), "kept");
+    const auto xml = properties.getXmlValue ("state");
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (juce::ValueTree::fromXml (*xml).isEquivalentTo (store.getDocument().getTree()));
+
+    // And a new run of the program gets the same document back.
+    ordel::slotFlags().reset();
+    MappingStore next;
+    next.loadState();
+    EXPECT_TRUE (sameTree (next.getDocument().getTree(), store.getDocument().getTree()));
+}
+
+TEST_F (MappingStoreTest, FailedStateWriteLeavesThePreviousFile)
+{
+    MappingStore store;
+    ASSERT_TRUE (store.saveState());
+    juce::MemoryBlock previous;
+    ASSERT_TRUE (stateFile().loadFileAsData (previous));
+
+    store.getDocument().getControl (101, 0).setProperty (DocIds::name, juce::String::repeatedString ("x", 200000),
+                                                         nullptr);
+
+    // A file-size limit makes the write fail part-way, as a full disk would.
+    rlimit saved {};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = (rlim_t) previous.getSize() + 100;
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &limited), 0);
+    const bool written = store.saveState();
+    setrlimit (RLIMIT_FSIZE, &saved);
+    std::signal (SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE (written);
+    juce::MemoryBlock after;
+    ASSERT_TRUE (stateFile().loadFileAsData (after));
+    EXPECT_EQ (after, previous);
+    EXPECT_EQ (folder().getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left";
+}
+
+//==========================================================================================
+// Mapping files
+
+TEST_F (MappingStoreTest, MappingFileRoundTripKeepsEveryProperty)
+{
+    MappingStore store;
+    auto document = store.getDocument();
+    auto control = document.getControl (120, 1);
+    control.setProperty ("futureProperty", "unknown to this editor", nullptr);
+    control.setProperty (DocIds::name, juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9 & <Co> \"q\"")), nullptr);
+    document.getSlot (2).setProperty (DocIds::current, 5, nullptr);
+    document.getTree().setProperty ("rootExtra", 12, nullptr);
+    const auto expected = document.getTree().createCopy();
+
+    const auto file = scratch ("round trip.ordel");
+    ASSERT_TRUE (store.saveMappingFile (file).wasOk());
+
+    MappingStore other;
+    const auto result = other.loadMappingFile (file);
+    ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+    EXPECT_TRUE (other.getDocument().getTree().isEquivalentTo (expected));
+    EXPECT_EQ (ordel::slotFlags().slotChanged, (std::array<bool, 3> { true, true, true }));
+}
+
+TEST_F (MappingStoreTest, MappingFileIsTheDocumentAsXml)
+{
+    MappingStore store;
+    const auto file = scratch ("layout.ordel");
+    ASSERT_TRUE (store.saveMappingFile (file).wasOk());
+
+    juce::StringArray lines;
+    file.readLines (lines);
+    ASSERT_GT (lines.size(), 12262);
+    EXPECT_EQ (lines[0], "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    EXPECT_EQ (lines[1], "");
+    EXPECT_EQ (lines[2], "<slots current=\"0\" ver=\"1.32\">");
+    EXPECT_EQ (lines[3], "  <slot id=\"0\" current=\"0\" daw1=\"1\" daw2=\"0\" daw3=\"0\">");
+    EXPECT_EQ (lines[4], "    <mode id=\"1\" mode=\"" + ordel::DawCatalogue::getDawId (1) + "\" protocol=\"0\">");
+    EXPECT_TRUE (lines[5].startsWith ("      <ctl id=\"1\" kind=\"knob\" valueType=\"")) << lines[5];
+    // Long elements are wrapped after 60 characters, one attribute per line.
+    EXPECT_TRUE (lines[6].startsWith ("           ")) << lines[6];
+}
+
+TEST_F (MappingStoreTest, LoadingKeepsTheSlotBeingEditedAndTakesTheLinkFlags)
+{
+    MappingStore writer;
+    writer.getDocument().setCurrentSlotIndex (2);
+    writer.getDocument().getTree().getChild (1).setProperty (DocIds::daw1, 1, nullptr);
+    writer.getDocument().getTree().getChild (2).setProperty (DocIds::daw3, 0, nullptr);
+    const auto file = scratch ("slot2.ordel");
+    ASSERT_TRUE (writer.saveMappingFile (file).wasOk());
+
+    MappingStore store;
+    ASSERT_EQ (store.getDocument().getCurrentSlotIndex(), 0);
+    ASSERT_TRUE (store.loadMappingFile (file).wasOk());
+    EXPECT_EQ (store.getDocument().getCurrentSlotIndex(), 0);
+    EXPECT_EQ ((int) store.getDocument().getTree()[DocIds::current], 0);
+    const auto& flags = ordel::slotFlags().slotLinkFlags;
+    EXPECT_EQ (flags[0], (std::array<int, 3> { 1, 0, 0 }));
+    EXPECT_EQ (flags[1], (std::array<int, 3> { 1, 1, 0 }));
+    EXPECT_EQ (flags[2], (std::array<int, 3> { 0, 0, 0 }));
+
+    // And the other way round: slot 1 being edited stays 1 after loading a slot-0 file.
+    store.getDocument().setCurrentSlotIndex (1);
+    ASSERT_TRUE (store.loadMappingFile (file).wasOk());
+    EXPECT_EQ (store.getDocument().getCurrentSlotIndex(), 1);
+}
+
+TEST_F (MappingStoreTest, WellFormedFilesOfAnyShapeAreTaken)
+{
+    struct Case
+    {
+        const char* what;
+        const char* xml;
+    };
+    const Case cases[] {
+        { "another root element", "<mapping current=\"2\"><slot id=\"0\" current=\"2\"/></mapping>" },
+        { "another version", "<slots current=\"0\" ver=\"0.9\"><slot id=\"0\" current=\"2\"/></slots>" },
+        { "no children", "<slots/>" },
+        { "no properties", "<slots><slot><mode><ctl/></mode></slot></slots>" },
+        { "junk values", "<slots current=\"x\"><slot current=\"300\" daw1=\"-4\" daw2=\"abc\"><mode><ctl id=\"1\" "
+                         "valueType=\"midi\" chan=\"99\" value=\"-1e9\"/></mode></slot></slots>" },
+        { "comments and CDATA",
+          "<?xml version=\"1.0\"?><!-- saved by hand --><slots><![CDATA[ignored]]><slot/></slots>" },
+        { "with a byte order mark", "\xef\xbb\xbf<slots/>" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ordel::slotFlags().reset();
+        const auto file = scratch ("shape.ordel");
+        file.replaceWithData (c.xml, strlen (c.xml));
+        MappingStore store;
+        const auto result = store.loadMappingFile (file);
+        ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+        EXPECT_EQ (ordel::slotFlags().slotChanged, (std::array<bool, 3> { true, true, true }));
+        EXPECT_EQ (store.getDocument().getCurrentSlotIndex(), 0);
+        // Every reader copes with what is missing.
+        auto document = store.getDocument();
+        EXPECT_FALSE (document.getCurrentDaw().has_value() && *document.getCurrentDaw() != 2);
+        (void) document.getControl (101).getProperty (DocIds::name);
+        EXPECT_FALSE (document.isFixedControl (102));
+        // And it can be saved again.
+        EXPECT_TRUE (store.saveMappingFile (scratch ("again.ordel")).wasOk());
+    }
+}
+
+TEST_F (MappingStoreTest, BadFilesAreRefusedAndChangeNothing)
+{
+    const auto big = scratch ("big.ordel");
+    {
+        juce::FileOutputStream out (big);
+        out.writeText ("<slots>", false, false, nullptr);
+        out.writeRepeatedByte (' ', 17 * 1024 * 1024);
+        out.writeText ("</slots>", false, false, nullptr);
+    }
+    const char billionLaughs[] =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n <!ENTITY lol1 \"&lol;&lol;&lol;\">\n"
+        " <!ENTITY lol2 \"&lol1;&lol1;&lol1;\">\n]>\n<slots ver=\"&lol2;\"/>";
+    const char nestedEntity[] = "<!DOCTYPE a [<!ENTITY b \"&c;\"><!ENTITY c \"&b;\">]><slots current=\"&b;\"/>";
+    const char hiddenInComment[] = "<!-- a comment --><!DOCTYPE x SYSTEM \"/etc/passwd\"><slots>&x;</slots>";
+    const auto deep = juce::String::repeatedString ("<a>", 70) + juce::String::repeatedString ("</a>", 70);
+    const auto deepHidden = "<a <!-- \" --> >" + juce::String::repeatedString ("<a>", 200000);
+    auto wide = juce::String ("<slots");
+    for (int i = 0; i < 200; ++i)
+        wide << " a" << i << "=\"" << i << "\"";
+    wide << "/>";
+    const auto manyElements = "<slots>" + juce::String::repeatedString ("<x/>", 200000) + "</slots>";
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock contents;
+    };
+    auto text = [] (const juce::String& s) { return juce::MemoryBlock (s.toRawUTF8(), s.getNumBytesAsUTF8()); };
+    const Case cases[] {
+        { "empty", {} },
+        { "white space", text ("  \n\t ") },
+        { "truncated", text ("<?xml version=\"1.0\"?>\n<slots current=\"0\"><slot id=\"0\"") },
+        { "binary", bytes ("\x89PNG\r\n\x1a\n\0\0\0\rIHDR") },
+        { "not UTF-8", bytes ("<slots a=\"\xff\xfe\"/>") },
+        { "NUL inside", bytes ("<slots>\0</slots>") },
+        { "entity expansion", text (billionLaughs) },
+        { "entities that refer to each other", text (nestedEntity) },
+        { "declaration after a comment", text (hiddenInComment) },
+        { "nested too deeply", text (deep) },
+        { "depth hidden behind a quote in a comment", text (deepHidden) },
+        { "too many attributes", text (wide) },
+        { "too many elements", text (manyElements) },
+        { "text only", text ("just some words") },
+    };
+
+    MappingStore store;
+    store.getDocument().getControl (101).setProperty (DocIds::name, "Before", nullptr);
+    const auto before = store.getDocument().getTree();
+    const auto beforeCopy = before.createCopy();
+    const auto file = scratch ("bad.ordel");
+
+    auto expectRefused = [&] (const juce::File& f, const char* what)
+    {
+        SCOPED_TRACE (what);
+        ordel::slotFlags().reset();
+        ordel::slotFlags().slotLinkFlags[0] = { 0, 1, 1 };
+        const auto result = store.loadMappingFile (f);
+        EXPECT_TRUE (result.failed());
+        EXPECT_EQ (result.getErrorMessage(), "Could not load mapping data");
+        EXPECT_EQ (store.getDocument().getTree(), before);
+        EXPECT_TRUE (before.isEquivalentTo (beforeCopy));
+        EXPECT_EQ (ordel::slotFlags().slotChanged, (std::array<bool, 3> { false, false, false }));
+        EXPECT_EQ (ordel::slotFlags().slotLinkFlags[0], (std::array<int, 3> { 0, 1, 1 }));
+    };
+
+    for (const auto& c : cases)
+    {
+        file.replaceWithData (c.contents.getData(), c.contents.getSize());
+        expectRefused (file, c.what);
+    }
+    expectRefused (big, "larger than any mapping file");
+    expectRefused (scratch ("does not exist.ordel"), "missing");
+    expectRefused (services.root(), "a folder");
+}
+
+TEST_F (MappingStoreTest, SavingWhereNothingCanBeWrittenFails)
+{
+    const auto blocker = scratch ("a file, not a folder");
+    blocker.replaceWithText ("x");
+    const auto existing = scratch ("existing.ordel");
+    existing.replaceWithText ("previous contents");
+    const auto readOnlyFolder = scratch ("read-only");
+    readOnlyFolder.createDirectory();
+    readOnlyFolder.setReadOnly (true);
+    const bool permissionsBind = !readOnlyFolder.getChildFile ("probe").create().wasOk();
+    readOnlyFolder.getChildFile ("probe").deleteFile();
+
+    const auto missingFolder = scratch ("no such folder");
+    std::vector<juce::File> targets { blocker.getChildFile ("mapping.ordel"), juce::File ("/proc/q7mira-test.ordel"),
+                                      services.root(), missingFolder.getChildFile ("mapping.ordel") };
+    if (permissionsBind) // not when the tests run as root
+        targets.push_back (readOnlyFolder.getChildFile ("mapping.ordel"));
+
+    MappingStore store;
+    for (const auto& target : targets)
+    {
+        const auto result = store.saveMappingFile (target);
+        EXPECT_TRUE (result.failed()) << target.getFullPathName();
+        EXPECT_EQ (result.getErrorMessage(), "Failed to write mapping file");
+    }
+    EXPECT_EQ (blocker.loadFileAsString(), "x");
+    EXPECT_FALSE (missingFolder.exists());
+    readOnlyFolder.setReadOnly (false);
+    EXPECT_EQ (readOnlyFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+TEST_F (MappingStoreTest, FailedMappingWriteLeavesThePreviousFile)
+{
+    const auto file = scratch ("existing.ordel");
+    file.replaceWithText ("previous contents");
+
+    rlimit saved {};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &limited), 0);
+    MappingStore store;
+    const auto result = store.saveMappingFile (file);
+    setrlimit (RLIMIT_FSIZE, &saved);
+    std::signal (SIGXFSZ, oldHandler);
+
+    EXPECT_EQ (result.getErrorMessage(), "Failed to write mapping file");
+    EXPECT_EQ (file.loadFileAsString(), "previous contents");
+    EXPECT_EQ (services.root().getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST_F (MappingStoreTest, InvalidTreeCannotBeSaved)
+{
+    MappingStore store;
+    store.getDocument().setTree ({});
+    const auto file = scratch ("nothing.ordel");
+    const auto result = store.saveMappingFile (file);
+    EXPECT_EQ (result.getErrorMessage(), "Could not save current mapping to disk");
+    EXPECT_FALSE (file.exists());
+    EXPECT_FALSE (store.saveState());
+}
+} // namespace

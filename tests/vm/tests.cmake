@@ -1,0 +1,16 @@
+# The real MIDI path, tested inside a qemu VM running Debian's kernel with the ALSA sequencer
+# (this machine has no sound devices). run-vm.sh takes the programs listed here into the VM,
+# with the libraries they need, and runs the guest script; its exit code decides.
+# ORDEL_SKIP_VM_TEST=1 in the environment skips it (the sanitizer run sets it).
+if(TARGET ordel_vm_probe AND TARGET ordel_vm_echo_device)
+    add_test(NAME vm.midi_ports
+        COMMAND "${CMAKE_CURRENT_LIST_DIR}/run-vm.sh"
+                --script "${CMAKE_CURRENT_LIST_DIR}/guest/midi-ports.sh"
+                --program "$<TARGET_FILE:ordel_vm_probe>"
+                --program "$<TARGET_FILE:ordel_vm_echo_device>"
+                --timeout 240)
+    set_tests_properties(vm.midi_ports PROPERTIES
+        LABELS vm
+        TIMEOUT 300
+        SKIP_RETURN_CODE 77)
+endif()

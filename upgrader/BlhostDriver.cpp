@@ -1,0 +1,209 @@
+#include "upgrader/BlhostDriver.h"
+
+#include "model/SinFold.h"
+#include "platform/Services.h"
+#include "upgrader/UpgraderState.h"
+
+namespace vantor
+{
+namespace
+{
+// How long one run of the tool may take before it is stopped: well beyond what a
+// working unit needs, so that only a tool that hangs is cut short.
+constexpr int shortCommandTimeoutMs = 60 * 1000;
+constexpr int transferTimeoutMs = 10 * 60 * 1000;
+constexpr int eraseGraceMs = 60 * 1000;
+
+std::int32_t integrityOf (const juce::MemoryBlock& bytes)
+{
+    return ordel::sinFold (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+}
+
+juce::File localFolder() { return ordel::platform::services().settings.cacheFolder.getChildFile ("local"); }
+
+void pause (int milliseconds) { ordel::platform::services().clock->pumpedWait (milliseconds); }
+} // namespace
+
+EraseTiming eraseTimingFor (const juce::String& operand)
+{
+    auto value = operand.getLargeIntValue();
+    if (value < 0 || value > maxEraseLength)
+        value = maxEraseLength;
+
+    EraseTiming timing;
+    timing.length = (int) value;
+    const auto q = timing.length / 64;
+    timing.toolTimeoutMs = (q >= 5000 && q <= 64000) ? q : 5000;
+    timing.pauseMs = (q >= 0 && q <= 64000) ? q : 5000;
+    return timing;
+}
+
+BlhostCommand makeBlhostCommand (const juce::String& command, const juce::String& operand, const juce::String& length)
+{
+    BlhostCommand run;
+    if (command == "keep")
+    {
+        run.arguments = { "-u", "--", "get-property", "1" };
+        run.pauseMs = 235;
+        run.timeoutMs = shortCommandTimeoutMs;
+    }
+    else if (command == "erase")
+    {
+        const auto timing = eraseTimingFor (operand);
+        run.arguments = { "-u",
+                          "-t",
+                          juce::String (timing.toolTimeoutMs),
+                          "--",
+                          "flash-erase-region",
+                          blhostFlashAddress,
+                          juce::String (timing.length) };
+        run.pauseMs = timing.pauseMs;
+        run.timeoutMs = timing.toolTimeoutMs + eraseGraceMs;
+    }
+    else if (command == "write")
+    {
+        run.arguments = { "-u", "--", "write-memory", blhostFlashAddress, operand };
+        run.pauseMs = 3000;
+        run.timeoutMs = transferTimeoutMs;
+    }
+    else if (command == "read")
+    {
+        run.arguments = { "-u", "--", "read-memory", blhostFlashAddress, length, operand };
+        run.pauseMs = 235;
+        run.timeoutMs = transferTimeoutMs;
+    }
+    else if (command == "reset")
+    {
+        run.arguments = { "-u", "--", "reset" };
+        run.pauseMs = 235;
+        run.timeoutMs = shortCommandTimeoutMs;
+    }
+    return run;
+}
+
+int readBlhostResult (const juce::String& output)
+{
+    if (!output.containsIgnoreCase ("status = "))
+        return -1;
+    return output.containsIgnoreCase ("Success.") ? 1 : 0;
+}
+
+int runBlhost (const juce::String& command, const juce::String& operand, const juce::String& length)
+{
+    const auto run = makeBlhostCommand (command, operand, length);
+    auto& services = ordel::platform::services();
+    const auto tool = services.settings.blhostTool.getFullPathName();
+    if (run.arguments.isEmpty() || tool.isEmpty() || services.processes == nullptr)
+        return -1;
+
+    juce::StringArray arguments (tool);
+    arguments.addArray (run.arguments);
+    // A tool that is not there gives no output, as one that cannot be started.
+    auto output = services.settings.blhostTool.existsAsFile()
+                      ? services.processes->run (arguments, run.timeoutMs).standardOutput
+                      : juce::String();
+    if (output.endsWithChar ('\n'))
+        output = output.dropLastCharacters (1);
+
+    const auto result = readBlhostResult (output);
+    pause (run.pauseMs);
+    return result;
+}
+
+juce::File blhostWorkingCopyFor (const juce::File& firmware)
+{
+    return localFolder().getChildFile (firmware.getFileNameWithoutExtension() + "_" + firmware.getFileExtension());
+}
+
+juce::File blhostReadBackFileFor (const juce::File& firmware)
+{
+    return localFolder().getChildFile (firmware.getFileNameWithoutExtension() + ".dat");
+}
+
+std::int32_t firmwareIntegrityValue (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    return file.loadFileAsData (bytes) ? integrityOf (bytes) : 0;
+}
+
+juce::Result flashWithBlhost (const juce::String& firmwarePath, int retries)
+{
+    juce::ignoreUnused (retries);
+    auto& state = upgraderState();
+
+    if (!juce::File::isAbsolutePath (firmwarePath))
+        return juce::Result::fail (blhostMessages::noFirmwareFile);
+    const juce::File firmware (firmwarePath);
+    juce::MemoryBlock image;
+    // An empty file is no firmware: flashing it would leave the unit without any.
+    if (!firmware.existsAsFile() || !firmware.loadFileAsData (image) || image.isEmpty())
+        return juce::Result::fail (blhostMessages::noFirmwareFile);
+
+    const auto size = (juce::int64) image.getSize();
+    const auto integrity = integrityOf (image);
+
+    const auto workingCopy = blhostWorkingCopyFor (firmware);
+    const auto readBack = blhostReadBackFileFor (firmware);
+    if (!localFolder().createDirectory() || !workingCopy.replaceWithData (image.getData(), image.getSize()))
+    {
+        workingCopy.deleteFile();
+        return juce::Result::fail (blhostMessages::cannotCreateFile);
+    }
+
+    if (state.abort)
+    {
+        workingCopy.deleteFile();
+        return juce::Result::fail (blhostMessages::cancelled);
+    }
+
+    if (runBlhost ("erase", juce::String (size + 4096)) < 1)
+    {
+        runBlhost ("erase", "4096");
+        return juce::Result::fail (blhostMessages::eraseFailed);
+    }
+
+    if (runBlhost ("write", workingCopy.getFullPathName()) < 0)
+    {
+        state.bootloaderReached = false;
+        return juce::Result::fail (blhostMessages::writeFailed);
+    }
+
+    runBlhost ("keep");
+    workingCopy.deleteFile();
+    pause (235);
+
+    // A read-back left from an earlier run must not stand in for this one.
+    readBack.deleteFile();
+    auto result = juce::Result::ok();
+    if (runBlhost ("read", readBack.getFullPathName(), juce::String (size)) < 1)
+    {
+        result = juce::Result::fail (blhostMessages::checkFailed);
+    }
+    else if (!readBack.existsAsFile())
+    {
+        result = juce::Result::fail (blhostMessages::readBackMissing);
+    }
+    else
+    {
+        if (firmwareIntegrityValue (readBack) != integrity)
+            result = juce::Result::fail (blhostMessages::wrongData);
+        pause (470);
+    }
+    readBack.deleteFile();
+
+    if (result.wasOk())
+    {
+        if (runBlhost ("reset") < 1)
+            result = juce::Result::fail (blhostMessages::resetFailed);
+    }
+    else if (!state.abort)
+    {
+        // Spoil the start of the image, so the unit stays in its bootloader instead of
+        // starting a half-written firmware.
+        runBlhost ("erase", "4096");
+    }
+    state.bootloaderReached = false;
+    return result;
+}
+
+} // namespace vantor
