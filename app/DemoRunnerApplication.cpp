@@ -1,7 +1,9 @@
 #include "app/DemoRunnerApplication.h"
 
 #include "app/EditorView.h"
+#include "app/ModalDialogs.h"
 #include "app/Resources.h"
+#include "platform/Services.h"
 
 #include <csignal>
 
@@ -55,6 +57,8 @@ bool DemoRunnerApplication::moreThanOneInstanceAllowed() { return false; }
 void DemoRunnerApplication::initialise (const juce::String&)
 {
     terminationWatch = std::make_unique<TerminationWatch> (*this);
+    dialogs = makeModalDialogs();
+    ordel::platform::services().dialogs = dialogs.get();
     registerEditorEntry (navigationCatalogue(), getProgramResourcesDirectory());
 
     mainWindow = std::make_unique<MainAppWindow> (
@@ -69,8 +73,11 @@ void DemoRunnerApplication::initialise (const juce::String&)
 
 void DemoRunnerApplication::shutdown()
 {
+    // The editor may still have something to say while it ends: the dialogs go last.
     mainWindow.reset();
     terminationWatch.reset();
+    ordel::platform::services().dialogs = nullptr;
+    dialogs.reset();
 }
 
 void DemoRunnerApplication::anotherInstanceStarted (const juce::String&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainAppWindow.h"
+#include "platform/Dialogs.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -33,6 +34,7 @@ private:
         DemoRunnerApplication& application;
     };
 
+    std::unique_ptr<ordel::platform::Dialogs> dialogs;
     std::unique_ptr<MainAppWindow> mainWindow;
     std::unique_ptr<TerminationWatch> terminationWatch;
 };
