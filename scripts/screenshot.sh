@@ -52,7 +52,12 @@ for _ in $(seq 1 200); do
         cat "$work/program.log" >&2
         exit 1
     fi
-    window=$(xwininfo -root -tree | awk '/"Q7-Mira Ordel V[^"]*":/ { print $1; exit }')
+    # The program's own main window: its title, and its process id on it.
+    for candidate in $(xwininfo -root -tree | awk '/"Q7-Mira Ordel V[^"]*":/ { print $1 }'); do
+        if xprop -id "$candidate" _NET_WM_PID 2>/dev/null | grep -q "= $pid\$"; then
+            window=$candidate
+        fi
+    done
     [ -n "$window" ] && break
     sleep 0.1
 done
@@ -62,7 +67,10 @@ if [ -z "$window" ]; then
 fi
 
 sleep 2 # first paint, fonts, images
-import -window "$window" "png:$output"
+if ! timeout 30 import -window "$window" "png:$output"; then
+    echo "could not capture the window" >&2
+    exit 1
+fi
 INNER
 chmod +x "$work/capture.sh"
 
