@@ -28,7 +28,7 @@ juce::Image getImageFromResources (const juce::String& name)
     if (folder == juce::File())
         return {};
 
-    auto image = juce::ImageFileFormat::loadFrom (folder.getChildFile (name));
+    auto image = juce::ImageFileFormat::loadFrom (folder.getChildFile ("Assets").getChildFile (name));
     if (image.isValid())
         juce::ImageCache::addImageToCache (image, cacheKey);
     return image;

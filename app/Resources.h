@@ -10,7 +10,7 @@ juce::File findResourcesDirectory (const juce::File& start);
 /** The resources folder of the running program (found from the executable's location). */
 juce::File getProgramResourcesDirectory();
 
-/** An image file of the resources folder, decoded once and then kept in juce::ImageCache;
-    an invalid image when the file does not load. `name` may contain a sub-folder
-    ("bkg/Tarsa G2.jpg"). */
+/** An image of the program's assets (the folder "Assets" of the resources folder), decoded
+    once and then kept in juce::ImageCache; an invalid image when the file does not load.
+    `name` may contain a sub-folder ("bkg/Tarsa G2.jpg"). */
 juce::Image getImageFromResources (const juce::String& name);

@@ -1,0 +1,101 @@
+#include "app/DemoRunnerApplication.h"
+
+#include "app/EditorView.h"
+#include "app/ModalDialogs.h"
+#include "app/Resources.h"
+#include "platform/Services.h"
+
+#include <csignal>
+
+namespace
+{
+volatile std::sig_atomic_t terminationRequested = 0;
+
+extern "C" void requestTermination (int) { terminationRequested = 1; }
+} // namespace
+
+DemoRunnerApplication::TerminationWatch::TerminationWatch (DemoRunnerApplication& app)
+    : application (app)
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = requestTermination;
+    sigemptyset (&action.sa_mask);
+    sigaction (SIGTERM, &action, nullptr);
+    startTimer (100);
+}
+
+void DemoRunnerApplication::TerminationWatch::timerCallback()
+{
+    if (terminationRequested != 0)
+    {
+        stopTimer();
+        application.systemRequestedQuit();
+    }
+}
+
+juce::String makeMainWindowTitle (const juce::String& applicationName)
+{
+    return applicationName + DemoRunnerApplication::titleSuffix;
+}
+
+void registerEditorEntry (NavigationCatalogue& catalogue, const juce::File& resourcesFolder)
+{
+    if (resourcesFolder == juce::File())
+        return;
+
+    const juce::String path ("Controllers/Q7Mira");
+    catalogue.registerEntry (path, resourcesFolder.getChildFile (path),
+                             [] { return createEditorView (q7MiraProductId); });
+}
+
+const juce::String DemoRunnerApplication::getApplicationName() { return "Q7-Mira Ordel"; }
+const juce::String DemoRunnerApplication::getApplicationVersion() { return "1.09"; }
+bool DemoRunnerApplication::moreThanOneInstanceAllowed() { return false; }
+
+void DemoRunnerApplication::initialise (const juce::String&)
+{
+    terminationWatch = std::make_unique<TerminationWatch> (*this);
+    dialogs = makeModalDialogs();
+    ordel::platform::services().dialogs = dialogs.get();
+    registerEditorEntry (navigationCatalogue(), getProgramResourcesDirectory());
+
+    mainWindow = std::make_unique<MainAppWindow> (
+        makeMainWindowTitle (getApplicationName()), [] { return createEditorView (q7MiraProductId); },
+        navigationCatalogue());
+    if (!mainWindow->isContentCreated())
+    {
+        mainWindow.reset();
+        quit();
+    }
+}
+
+void DemoRunnerApplication::shutdown()
+{
+    // The editor may still have something to say while it ends: the dialogs go last.
+    mainWindow.reset();
+    terminationWatch.reset();
+    ordel::platform::services().dialogs = nullptr;
+    dialogs.reset();
+}
+
+void DemoRunnerApplication::anotherInstanceStarted (const juce::String&)
+{
+    // The running copy carries on as it is; the second one has already ended.
+}
+
+void DemoRunnerApplication::systemRequestedQuit()
+{
+    if (mainWindow != nullptr)
+        mainWindow->setMinimised (true);
+    shutdown();
+    quit();
+}
+
+bool DemoRunnerApplication::backButtonPressed()
+{
+    if (mainWindow != nullptr)
+        mainWindow->hideSidePanel();
+    return true;
+}

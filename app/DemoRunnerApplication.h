@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/MainAppWindow.h"
+#include "platform/Dialogs.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The program: one window, one running copy. */
+class DemoRunnerApplication final : public juce::JUCEApplication
+{
+public:
+    DemoRunnerApplication() = default;
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+    bool moreThanOneInstanceAllowed() override;
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    void systemRequestedQuit() override;
+    bool backButtonPressed() override;
+
+    MainAppWindow* getMainWindow() const { return mainWindow.get(); }
+
+    static constexpr const char* titleSuffix = " V1.00";
+
+private:
+    /** Turns a termination request (SIGTERM, as a desktop session sends at log-out) into an
+        orderly quit, so the editor still ends its session and keeps the user's mapping. */
+    struct TerminationWatch final : juce::Timer
+    {
+        explicit TerminationWatch (DemoRunnerApplication&);
+        void timerCallback() override;
+        DemoRunnerApplication& application;
+    };
+
+    std::unique_ptr<ordel::platform::Dialogs> dialogs;
+    std::unique_ptr<MainAppWindow> mainWindow;
+    std::unique_ptr<TerminationWatch> terminationWatch;
+};
+
+/** The window title: the program's name followed by " V1.00". */
+juce::String makeMainWindowTitle (const juce::String& applicationName);
+
+/** Adds the editor to the side panel's catalogue when the resources folder exists. */
+void registerEditorEntry (NavigationCatalogue&, const juce::File& resourcesFolder);

@@ -1,0 +1,57 @@
+#include "app/MainAppWindow.h"
+
+juce::Rectangle<int> computeMainWindowBounds (juce::Rectangle<int> usableArea)
+{
+    // Integer percentages, so that 70 % of 1440 is exactly 1008.
+    const auto width = usableArea.getWidth();
+    const auto height = usableArea.getHeight();
+    return { usableArea.getX() + width * 10 / 100, usableArea.getY() + height * 10 / 100,
+             juce::jmax (850, width * 50 / 100), juce::jmax (600, height * 70 / 100) };
+}
+
+MainAppWindow::MainAppWindow (const juce::String& title, ViewFactory createEditor, const NavigationCatalogue& catalogue)
+    : juce::DocumentWindow (
+        title,
+        juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+        juce::DocumentWindow::allButtons, true)
+{
+    setUsingNativeTitleBar (true);
+    setResizable (true, false);
+    setResizeLimits (400, 400, 5000, 5000);
+
+    juce::Rectangle<int> usableArea (0, 0, 1280, 800);
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        usableArea = display->userArea;
+    setBounds (computeMainWindowBounds (usableArea));
+
+    auto* main = new MainComponent (std::move (createEditor), catalogue);
+    setContentOwned (main, false);
+    setVisible (true);
+    trayComponent = std::make_unique<DemoTaskbarComponent>();
+    contentCreated = main->isEditorCreated();
+}
+
+MainAppWindow::~MainAppWindow()
+{
+    trayComponent.reset();
+    // Ends the editor view, unless the close button already did.
+    clearContentComponent();
+}
+
+MainComponent* MainAppWindow::getMainComponent() const { return dynamic_cast<MainComponent*> (getContentComponent()); }
+
+void MainAppWindow::hideSidePanel()
+{
+    if (auto* main = getMainComponent())
+        main->getSidePanel().showOrHide (false);
+}
+
+void MainAppWindow::closeButtonPressed()
+{
+    trayComponent.reset();
+    // The editor view ends here, at once, and writes the state file; nothing later ends it again.
+    clearContentComponent();
+
+    if (auto* app = juce::JUCEApplicationBase::getInstance())
+        app->systemRequestedQuit();
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "app/IntroScreen.h"
+#include "app/NavigationCatalogue.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+/** The content area: one page shows the current view (or the home view when there is
+    none), another the settings. It owns the view and is the one place that ends it. */
+class DemoContentComponent final : public juce::TabbedComponent
+{
+public:
+    explicit DemoContentComponent (std::function<juce::Component*()> createSettingsPage);
+    ~DemoContentComponent() override;
+
+    /** Ends the view shown (if any) and shows `newView` in its place, under the tab `name`; a
+        null view leaves the home view on show. */
+    void showView (std::unique_ptr<juce::Component> newView, const juce::String& name, const juce::String& category,
+                   int entryIndex);
+
+    /** Ends the view shown (if any); the home view takes its place. */
+    void showHome();
+
+    /** Brings the settings page to the front; the view shown stays as it is. */
+    void showSettings();
+
+    juce::Component* getCurrentView() const { return view.get(); }
+    IntroScreen* getIntroScreen() const { return intro.get(); }
+    const juce::String& getCurrentCategory() const { return currentCategory; }
+    int getCurrentEntryIndex() const { return currentEntryIndex; }
+
+    /** How far the tab bar starts from the left edge (room for the menu button). */
+    void setTabBarIndent (int indent);
+    int getTabBarIndent() const { return tabBarIndent; }
+
+    void resized() override;
+
+    static constexpr int tabBarDepth = 30;
+    static constexpr int viewPage = 0;
+    static constexpr int settingsPage = 1;
+
+private:
+    /** Holds the view or the home view and keeps it filling the page. */
+    struct ViewHolder final : juce::Component
+    {
+        void resized() override
+        {
+            for (auto* child : getChildren())
+                child->setBounds (getLocalBounds());
+        }
+    };
+
+    void endCurrentView();
+    void showIntro();
+
+    ViewHolder holder;
+    std::unique_ptr<juce::Component> view;
+    std::unique_ptr<IntroScreen> intro;
+    std::unique_ptr<juce::Component> settings;
+    juce::String currentCategory;
+    int currentEntryIndex = -1;
+    int tabBarIndent = 0;
+};
+
+/** The title bar of the side panel. */
+class SidePanelHeader final : public juce::Component
+{
+public:
+    SidePanelHeader();
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    juce::Image logo;
+};
+
+/** The side panel's list: "Home", "Settings", then the catalogue's categories with their
+    entries. */
+class DemoList final : public juce::Component
+{
+public:
+    DemoList (const NavigationCatalogue&, DemoContentComponent&, std::function<void()> choiceMade);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** The button of "Home", "Settings" or an entry's name; null when there is none. */
+    juce::Button* findButton (const juce::String& caption) const;
+
+    static constexpr int rowHeight = 32;
+
+private:
+    void chooseEntry (const NavigationEntry&, int index);
+
+    DemoContentComponent& content;
+    std::function<void()> onChoice;
+    std::vector<NavigationEntry> entries; // a copy: the list never depends on the catalogue's lifetime
+    juce::OwnedArray<juce::Component> rows;
+};
+
+/** Lets the user pick the window's rendering engine. */
+class RendererSettingsPage final : public juce::Component
+{
+public:
+    RendererSettingsPage (std::function<juce::StringArray()> names, std::function<int()> current,
+                          std::function<void (int)> choose);
+
+    void visibilityChanged() override;
+    void resized() override;
+    void paint (juce::Graphics&) override;
+
+    void refresh();
+
+private:
+    std::function<juce::StringArray()> getNames;
+    std::function<int()> getCurrent;
+    std::function<void (int)> chooseEngine;
+    juce::Label caption;
+    juce::ComboBox engines;
+};
+
+/** The main window's content: the content area, the "Menu" button and the side panel that
+    lists the views. It opens on a fresh editor view. */
+class MainComponent final : public juce::Component
+{
+public:
+    /** `createEditor` builds the editor view shown at start; the catalogue lists the views
+        the side panel offers. */
+    MainComponent (ViewFactory createEditor, const NavigationCatalogue& catalogue);
+    ~MainComponent() override;
+
+    void resized() override;
+    void parentHierarchyChanged() override;
+
+    bool isEditorCreated() const { return editorCreated; }
+    DemoContentComponent& getContent() { return *content; }
+    juce::SidePanel& getSidePanel() { return sidePanel; }
+    juce::TextButton& getMenuButton() { return menuButton; }
+    DemoList& getDemoList() { return *demoList; }
+
+    const juce::StringArray& getRendererNames() const { return rendererNames; }
+    int getCurrentRenderer() const { return currentRenderer; }
+    void setRenderer (int index);
+
+    static constexpr int sidePanelWidth = 200;
+    static constexpr int sidePanelTitleHeight = 40;
+    static constexpr int menuButtonWidth = 150;
+
+private:
+    void updateRenderingEngines();
+
+    juce::SidePanel sidePanel { {}, sidePanelWidth, true };
+    juce::StringArray rendererNames;
+    int currentRenderer = -1;
+    juce::TextButton menuButton { "Menu" };
+    std::unique_ptr<DemoContentComponent> content;
+    bool editorCreated = false;
+    DemoList* demoList = nullptr; // owned by the side panel
+};
