@@ -31,7 +31,7 @@
 // Exit status: 0 after a normal run, 2 for bad options, 3 when the ports cannot be made
 // (no ALSA sequencer: /dev/snd/seq is missing or the snd-seq module is not loaded).
 
-#include "sim/BootloaderStateFolder.h"
+#include "sim/BlhostStandinFolder.h"
 #include "sim/ControllerProtocol.h"
 #include "sim/SimulatedController.h"
 
@@ -66,7 +66,7 @@ struct Options
     PortNaming naming = PortNaming::linuxStyle;
     juce::String name = "Q7-Mira";
     int backAfterMs = -1;
-    juce::File bootloaderState = ordel::sim::configuredBootloaderStateFolder();
+    juce::File bootloaderState { juce::String::fromUTF8 (ordel::sim::blhostStandin::configuredFolder().c_str()) };
     ControllerProtocol::Faults faults;
 };
 
@@ -286,8 +286,16 @@ int main (int argc, char** argv)
 
     ControllerProtocol protocol;
     protocol.setFaults (options.faults);
-    const auto bootloaderState = options.bootloaderState;
-    protocol.setBootloaderHandler ([bootloaderState] { ordel::sim::markUnitInBootloader (bootloaderState); });
+    if (options.bootloaderState != juce::File())
+    {
+        const std::filesystem::path folder (options.bootloaderState.getFullPathName().toStdString());
+        protocol.setBootloaderHandler (
+            [folder]
+            {
+                if (!ordel::sim::blhostStandin::setInBootloader (folder, true))
+                    std::fprintf (stderr, "q7mira-devsim: could not mark the unit in %s\n", folder.c_str());
+            });
+    }
 
     RealPortUnit unit (protocol, options.naming, options.name);
     if (!unit.makePorts())
