@@ -336,6 +336,7 @@ public:
         foundByNameAndAnnounced();
         editsReachTheUnit();
         faultSwitches();
+        windowsStyleNames();
         restartSeenAtATick();
         restartBetweenTicks();
         upgradeModeEntry();
@@ -516,19 +517,53 @@ private:
         report.check (pumpUntil (unitPortsGone), "the last unit's ports are gone after it was killed");
     }
 
+    void windowsStyleNames()
+    {
+        step ("a unit whose ports carry Windows-style names");
+        timer.stopTimer();
+        const auto listedAs = [] (const juce::String& input, const juce::String& output)
+        {
+            auto& midi = *ordel::platform::services().midi;
+            return midi.getInputNames().contains (input) && midi.getOutputNames().contains (output);
+        };
+        if (!report.check (devsim.start ("windows-names", { "--windows-names" }), "devsim windows-names starts"))
+            return;
+        if (!report.check (pumpUntil ([&] { return listedAs ("MIDIIN4 (Q7-Mira)", "MIDIOUT4 (Q7-Mira)"); }),
+                           "\"MIDIIN4 (Q7-Mira)\" and \"MIDIOUT4 (Q7-Mira)\" are listed"))
+            return;
+        const auto result = Host::getInstance()->sendToDevice (2);
+        report.check (result.wasOk(), "sendToDevice succeeds " + quoted (result.getErrorMessage()));
+        const auto* handler = Host::getInstance()->getHandler();
+        report.check (handler->getInputName() == "MIDIIN4 (Q7-Mira)"
+                          && handler->getOutputName() == "MIDIOUT4 (Q7-Mira)",
+                      "the link pairs input " + quoted (handler->getInputName()) + " with output "
+                          + quoted (handler->getOutputName()));
+        ControllerRecord record;
+        report.check (devsim.waitFor ([] (const ControllerRecord& r) { return r.slots[2].transfers == 1; }, record),
+                      "the unit holds the slot");
+        checkSlotHeldExactly (report, record, 2, 5, "devsim windows-names");
+        devsim.kill();
+        Host::getInstance()->openDeviceInput (NsQ7mira::q7MiraProductId, false);
+        report.check (pumpUntil ([&] { return !listedAs ("MIDIIN4 (Q7-Mira)", "MIDIOUT4 (Q7-Mira)"); }),
+                      "its ports are gone after it was killed");
+    }
+
     void restartSeenAtATick()
     {
         step ("a unit killed and started again is picked up at the next tick");
+        // The handler still holds the ports of the last unit of the fault cases: let go of
+        // them, so that only a tick can open the new unit's.
+        const auto* host = Host::getInstance();
+        Host::getInstance()->openDeviceInput (NsQ7mira::q7MiraProductId, false);
         if (!startUnit ("C"))
             return;
         timer.start();
-        const auto* host = Host::getInstance();
         report.check (pumpUntil ([host] { return host->getHandler()->isOpen(); }), "the timer opens devsim C's ports");
 
         devsim.kill();
         const auto killedAt = nowMs();
-        report.check (pumpUntil ([host] { return !host->getHandler()->isOpen(); }),
-                      "a tick notices that the unit is gone after " + formatMs (nowMs() - killedAt));
+        const auto noticed = pumpUntil ([host] { return !host->getHandler()->isOpen(); });
+        report.check (noticed, "a tick notices that the unit is gone after " + formatMs (nowMs() - killedAt));
 
         if (!startUnit ("D"))
             return;
@@ -583,16 +618,18 @@ private:
         upgrader.sendMessageNow (vantor::BootloaderMidiHandler::makeEnterUpgradeMessage (NsQ7mira::q7MiraProductId, 9));
         report.check (pumpUntil ([] { return vantor::bootloaderReplies().entering.load(); }, 3000),
                       "the unit answers that it enters upgrade mode (EC 2D 01)");
-        upgrader.close();
         const auto sentAt = nowMs();
-        report.check (pumpUntil (unitPortsGone), "its ports go after " + formatMs (nowMs() - sentAt));
+        upgrader.close();
+        const auto gone = pumpUntil (unitPortsGone);
+        report.check (gone, "its ports go after " + formatMs (nowMs() - sentAt));
         ControllerRecord record;
         report.check (devsim.waitFor ([] (const ControllerRecord& r) { return r.enteredBootloader; }, record),
                       "the record says the unit entered its bootloader");
         report.check (stateFolder.getChildFile ("in-bootloader").existsAsFile(),
                       "the unit marked itself in the bootloader's state folder");
-        report.check (pumpUntil (unitPortsListed),
-                      "with --back-after the unit comes back with its ports after " + formatMs (nowMs() - sentAt));
+        const auto back = pumpUntil (unitPortsListed);
+        report.check (back, "with --back-after 500 the unit comes back with its ports, " + formatMs (nowMs() - sentAt)
+                                + " after the message");
     }
 
     const juce::File work;
