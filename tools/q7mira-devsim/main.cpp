@@ -28,8 +28,9 @@
 //     --vanish-after N     remove the ports after the N-th frame of a slot transfer
 //     --answer-late MS     send every acknowledgement MS milliseconds late
 //
-// Exit status: 0 after a normal run, 2 for bad options, 3 when the ports cannot be made
-// (no ALSA sequencer: /dev/snd/seq is missing or the snd-seq module is not loaded).
+// Exit status: 0 after a normal run, 2 for bad options or a record file that cannot be
+// written, 3 when the ports cannot be made (no ALSA sequencer: /dev/snd/seq is missing or
+// the snd-seq module is not loaded).
 
 #include "sim/BlhostStandinFolder.h"
 #include "sim/ControllerProtocol.h"
@@ -252,13 +253,15 @@ private:
 };
 
 /** Writes the record file completely or not at all. */
-void writeRecord (const juce::File& file, const ControllerProtocol& protocol)
+bool writeRecord (const juce::File& file, const ControllerProtocol& protocol)
 {
     if (file == juce::File())
-        return;
+        return true;
     const juce::TemporaryFile temporary (file);
-    if (!temporary.getFile().replaceWithText (protocol.describe()) || !temporary.overwriteTargetFileWithTemporary())
-        std::fprintf (stderr, "q7mira-devsim: could not write %s\n", file.getFullPathName().toRawUTF8());
+    if (temporary.getFile().replaceWithText (protocol.describe()) && temporary.overwriteTargetFileWithTemporary())
+        return true;
+    std::fprintf (stderr, "q7mira-devsim: could not write the record file %s\n", file.getFullPathName().toRawUTF8());
+    return false;
 }
 } // namespace
 
@@ -280,12 +283,16 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    // A record that cannot be written is found out now, not after a session of edits.
+    ControllerProtocol protocol;
+    if (!writeRecord (options.recordFile, protocol))
+        return 2;
+    protocol.setFaults (options.faults);
+
     juce::ScopedJuceInitialiser_GUI juce;
     std::signal (SIGINT, requestQuit);
     std::signal (SIGTERM, requestQuit);
 
-    ControllerProtocol protocol;
-    protocol.setFaults (options.faults);
     if (options.bootloaderState != juce::File())
     {
         const std::filesystem::path folder (options.bootloaderState.getFullPathName().toStdString());
@@ -297,6 +304,14 @@ int main (int argc, char** argv)
             });
     }
 
+#if JUCE_LINUX
+    if (!juce::File ("/dev/snd/seq").exists())
+    {
+        std::fprintf (stderr, "q7mira-devsim: there is no ALSA sequencer: /dev/snd/seq is missing (load the "
+                              "snd-seq module: sudo modprobe snd-seq)\n");
+        return 3;
+    }
+#endif
     RealPortUnit unit (protocol, options.naming, options.name);
     if (!unit.makePorts())
     {
@@ -309,7 +324,6 @@ int main (int argc, char** argv)
     const auto end = options.seconds > 0 ? juce::Time::getMillisecondCounterHiRes() + options.seconds * 1000.0 : 0.0;
     double comeBackAt = 0.0;
     std::size_t recordedMessages = 0;
-    writeRecord (options.recordFile, protocol);
 
     while (!quitRequested && (end == 0.0 || juce::Time::getMillisecondCounterHiRes() < end))
     {
@@ -328,10 +342,12 @@ int main (int argc, char** argv)
             comeBackAt = 0.0;
             if (unit.makePorts())
                 std::printf ("q7mira-devsim: %s is attached again\n", options.name.toRawUTF8());
+            else
+                std::fprintf (stderr, "q7mira-devsim: could not create the MIDI ports again\n");
             std::fflush (stdout);
         }
 
-        const auto messages = protocol.getLog().size();
+        const auto messages = protocol.getLogSize();
         if (messages != recordedMessages)
         {
             recordedMessages = messages;
