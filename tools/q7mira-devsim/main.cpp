@@ -258,7 +258,8 @@ bool writeRecord (const juce::File& file, const ControllerProtocol& protocol)
     if (file == juce::File())
         return true;
     const juce::TemporaryFile temporary (file);
-    if (temporary.getFile().replaceWithText (protocol.describe()) && temporary.overwriteTargetFileWithTemporary())
+    if (temporary.getFile().replaceWithText (protocol.describe(), false, false, "\n")
+        && temporary.overwriteTargetFileWithTemporary())
         return true;
     std::fprintf (stderr, "q7mira-devsim: could not write the record file %s\n", file.getFullPathName().toRawUTF8());
     return false;

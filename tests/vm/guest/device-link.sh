@@ -10,6 +10,25 @@ if [ "$status" -ne 2 ]; then
     exit 1
 fi
 
+echo "--- q7mira-devsim stops by itself after --seconds, and on SIGTERM, with its record written"
+q7mira-devsim --seconds 1 --record /tmp/seconds.txt
+status=$?
+if [ "$status" -ne 0 ] || ! grep -q '^bootloader no$' /tmp/seconds.txt; then
+    echo "FAIL q7mira-devsim --seconds 1 exited with $status"
+    exit 1
+fi
+q7mira-devsim --record /tmp/term.txt &
+devsim=$!
+sleep 1
+kill -TERM "$devsim"
+wait "$devsim"
+status=$?
+if [ "$status" -ne 0 ] || ! grep -q '^bootloader no$' /tmp/term.txt; then
+    echo "FAIL q7mira-devsim ended with $status on SIGTERM"
+    exit 1
+fi
+echo "PASS"
+
 ordel-vm-link-test --devsim /opt/ordel/bin/q7mira-devsim --work /tmp/link-test --timeout-ms 15000
 status=$?
 if [ "$status" -ne 0 ]; then
