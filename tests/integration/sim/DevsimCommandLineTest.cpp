@@ -1,5 +1,6 @@
-// q7mira-devsim as a user starts it: what it says and how it exits when it cannot run. Its
-// work on the real sequencer is tested inside the VM (tests/vm); this machine has none.
+// q7mira-devsim as a user starts it: its record file, and what it says where it cannot run
+// (help and refused options: tests/devsim/tests.cmake; its work on the real sequencer is
+// tested inside the VM, tests/vm, as this machine has none).
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
@@ -40,46 +41,9 @@ Run runDevsim (const juce::StringArray& arguments)
     return run;
 }
 
-TEST (DevsimCommandLine, RefusesBadOptionsWithTheReason)
-{
-    ASSERT_TRUE (devsimExecutable().existsAsFile()) << devsimExecutable().getFullPathName();
-    struct Case
-    {
-        juce::StringArray arguments;
-        const char* said;
-    };
-    const Case cases[] = {
-        { { "--refuse-data", "7" }, "--refuse-data takes 1..6" },
-        { { "--refuse-text", "0" }, "--refuse-text takes 1..5" },
-        { { "--vanish-after" }, "--vanish-after needs a number" },
-        { { "--answer-late", "-5" }, "--answer-late needs a number" },
-        { { "--seconds", "10s" }, "--seconds needs a number" },
-        { { "--record" }, "--record needs a value" },
-        { { "--name", "" }, "--name needs a value" },
-        { { "--colour", "blue" }, "unknown option --colour" },
-    };
-    for (const auto& c : cases)
-    {
-        const auto run = runDevsim (c.arguments);
-        SCOPED_TRACE (c.arguments.joinIntoString (" ").toStdString());
-        ASSERT_TRUE (run.finished);
-        EXPECT_EQ (run.exitCode, 2);
-        EXPECT_TRUE (run.output.contains (c.said)) << run.output;
-        EXPECT_TRUE (run.output.contains ("usage: q7mira-devsim")) << run.output;
-    }
-}
-
-TEST (DevsimCommandLine, HelpShowsTheOptions)
-{
-    const auto run = runDevsim ({ "--help" });
-    ASSERT_TRUE (run.finished);
-    EXPECT_EQ (run.exitCode, 0);
-    for (const auto* option : { "--record", "--windows-names", "--refuse-data", "--vanish-after", "--back-after" })
-        EXPECT_TRUE (run.output.contains (option)) << option;
-}
-
 TEST (DevsimCommandLine, ARecordFileThatCannotBeWrittenStopsItBeforeItStarts)
 {
+    ASSERT_TRUE (devsimExecutable().existsAsFile()) << devsimExecutable().getFullPathName();
     const juce::TemporaryFile folder;
     const auto record = folder.getFile().getChildFile ("missing/record.txt");
     const auto run = runDevsim ({ "--record", record.getFullPathName() });
