@@ -92,6 +92,20 @@ bool unitPortsGone()
     return true;
 }
 
+/** The sequencer's clients as the kernel lists them ("Client 129 : "JUCE" ..."). */
+juce::String sequencerClients()
+{
+    juce::StringArray clients;
+    juce::StringArray lines;
+    lines.addLines (juce::File ("/proc/asound/seq/clients").loadFileAsString());
+    for (const auto& line : lines)
+        if (line.startsWith ("Client ") && juce::CharacterFunctions::isDigit (line.trimStart()[7])
+            && !line.contains ("\"System\""))
+            clients.add (
+                line.fromFirstOccurrenceOf ("Client", false, false).upToFirstOccurrenceOf ("[", false, false).trim());
+    return clients.joinIntoString (", ");
+}
+
 Bytes bytesOf (const juce::MidiMessage& message)
 {
     return Bytes (message.getRawData(), message.getRawData() + message.getRawDataSize());
@@ -405,7 +419,15 @@ private:
         report.check (linkState().announced && linkState().rememberedOutputs.contains (transferPort),
                       "the link counts the announcement as done for the current port list");
 
-        pumpFor (1000); // a few more ticks: nothing more may be announced
+        // A few more ticks: nothing more may be announced. Each tick closes the link's ports
+        // and opens them again; what the kernel sees of that is noted.
+        juce::StringArray clientsSeen;
+        for (int i = 0; i < 4; ++i)
+        {
+            clientsSeen.addIfNotAlreadyThere (sequencerClients());
+            pumpFor (250);
+        }
+        report.note ("sequencer clients seen across four ticks: " + clientsSeen.joinIntoString (" | "));
         devsim.read (record);
         report.check (record.announcements[1] == 0 && record.announcements[2] == 0 && record.announcements[3] == 0
                           && record.announcements[4] == 1,
