@@ -231,34 +231,58 @@ juce::String fitDisplayText (const juce::String& text)
     return centred (text, displayLineLength).paddedRight (' ', displayLength);
 }
 
+namespace
+{
+// Built once: constructing an Identifier looks the text up in JUCE's global string pool
+// under a lock, and the encoder asks for 80 display texts per slot.
+struct RecordIds
+{
+    struct Combination
+    {
+        juce::Identifier ctrl, shift, alt, cmd, keyName;
+    };
+
+    juce::Identifier name { "name" }, valueType { "valueType" }, type { "type" }, chan { "chan" }, value { "value" };
+    Combination combinations[3] { { "ctrl", "shift", "alt", "cmd", "keyName" },
+                                  { "ctrl2", "shift2", "alt2", "cmd2", "keyName2" },
+                                  { "ctrl3", "shift3", "alt3", "cmd3", "keyName3" } };
+};
+
+const RecordIds& recordIds()
+{
+    static const RecordIds ids;
+    return ids;
+}
+} // namespace
+
 juce::String getDisplayText (const juce::ValueTree& record)
 {
-    const auto name = record.getProperty ("name").toString();
+    const auto& ids = recordIds();
+    const auto name = record.getProperty (ids.name).toString();
 
-    switch (parseAssignmentKind (record.getProperty ("valueType").toString()))
+    switch (parseAssignmentKind (record.getProperty (ids.valueType).toString()))
     {
         case hotkeyKind:
         {
             Shortcuts::KeyCombination combos[3];
-            const char* const suffixes[] = { "", "2", "3" };
             for (int i = 0; i < 3; ++i)
             {
-                const juce::String s (suffixes[i]);
-                auto flag = [&record, &s] (const char* property)
-                { return (int) record.getProperty (juce::Identifier (property + s), 0) != 0; };
-                combos[i].ctrl = flag ("ctrl");
-                combos[i].shift = flag ("shift");
-                combos[i].alt = flag ("alt");
-                combos[i].cmd = flag ("cmd");
-                combos[i].keyName = record.getProperty (juce::Identifier ("keyName" + s)).toString();
+                const auto& combination = ids.combinations[i];
+                auto flag = [&record] (const juce::Identifier& property)
+                { return (int) record.getProperty (property, 0) != 0; };
+                combos[i].ctrl = flag (combination.ctrl);
+                combos[i].shift = flag (combination.shift);
+                combos[i].alt = flag (combination.alt);
+                combos[i].cmd = flag (combination.cmd);
+                combos[i].keyName = record.getProperty (combination.keyName).toString();
             }
             return Shortcuts::formatShortcutDisplay (combos, name, true);
         }
         case midiKind:
         {
-            const auto status = midiTypeStatus (parseMidiType (record.getProperty ("type").toString()));
+            const auto status = midiTypeStatus (parseMidiType (record.getProperty (ids.type).toString()));
             return fitDisplayText (
-                getMidiText (status, record.getProperty ("chan", 0), record.getProperty ("value", 0), name));
+                getMidiText (status, record.getProperty (ids.chan, 0), record.getProperty (ids.value, 0), name));
         }
         default:
             return fitDisplayText (name);

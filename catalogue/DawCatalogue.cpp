@@ -130,32 +130,6 @@ Record huiKnobRecord (int knob) { return { 0x0B, 0xB0, (std::uint8_t) (0x40 + kn
 // The HUI jog wheel is controller 0x0D, sending increments like the V-Pots.
 constexpr Record huiJogRecord { 0x0B, 0xB0, 0x0D, 0x40, 0, 0, 0 };
 
-// Where a control's record sits in a slot image; -1 for ids the device does not have.
-int recordPosition (int id)
-{
-    if (id >= 1 && id <= 9)
-        return id + 114;
-    if (id >= 19 && id <= 27)
-        return id + 116;
-    if (id >= 10 && id <= 18)
-        return id + 96;
-    if (id >= 28 && id <= 36)
-        return id + 98;
-    if (id >= 101 && id <= 180)
-        return id - 101;
-    if ((id >= 45 && id <= 52) || (id >= 61 && id <= 68) || (id >= 77 && id <= 84) || (id >= 93 && id <= 100))
-        return id + 117;
-    if ((id >= 37 && id <= 44) || (id >= 53 && id <= 60) || (id >= 69 && id <= 76) || (id >= 85 && id <= 92))
-        return id + 133;
-    if (id >= 189 && id <= 194)
-        return id - 101;
-    if (id >= 213 && id <= 214)
-        return id - 89;
-    if (id >= 207 && id <= 212)
-        return id - 125;
-    return -1;
-}
-
 constexpr int knobBase[5] = { 1, 37, 53, 69, 85 };
 constexpr int stripBase[5] = { 10, 45, 61, 77, 93 };
 
@@ -184,7 +158,7 @@ SlotImage buildImage (int dawIndex, const data::DawDefaults& daw)
 
     auto put = [&records] (int id, const Record& r)
     {
-        const auto p = recordPosition (id);
+        const auto p = getRecordPosition (id);
         jassert (p >= 0);
         records[(size_t) p] = r;
     };
@@ -304,6 +278,31 @@ int getHuiFunctionCount (int dawIndex, int controlType)
         default:
             return 1;
     }
+}
+
+int getRecordPosition (int id)
+{
+    if (id >= 1 && id <= 9)
+        return id + 114;
+    if (id >= 19 && id <= 27)
+        return id + 116;
+    if (id >= 10 && id <= 18)
+        return id + 96;
+    if (id >= 28 && id <= 36)
+        return id + 98;
+    if (id >= 101 && id <= 180)
+        return id - 101;
+    if ((id >= 45 && id <= 52) || (id >= 61 && id <= 68) || (id >= 77 && id <= 84) || (id >= 93 && id <= 100))
+        return id + 117;
+    if ((id >= 37 && id <= 44) || (id >= 53 && id <= 60) || (id >= 69 && id <= 76) || (id >= 85 && id <= 92))
+        return id + 133;
+    if (id >= 189 && id <= 194)
+        return id - 101;
+    if (id >= 213 && id <= 214)
+        return id - 89;
+    if (id >= 207 && id <= 212)
+        return id - 125;
+    return -1;
 }
 
 const SlotImage& getDefaultSlotImage (int dawIndex)

@@ -63,6 +63,10 @@ juce::String getHuiKnobLabel (int function);
     8 knob, 9 fader, 121 button, 1 otherwise. */
 int getHuiFunctionCount (int dawIndex, int controlType);
 
+/** Position 0..225 of a control's record in a slot image; -1 for control ids the device
+    does not have (181-188, 195-206, 215-226 and ids outside 1..214). */
+int getRecordPosition (int controlId);
+
 /** The factory slot image of a DAW (Nuendo's is Cubase's); all zeros outside 1..18. */
 const SlotImage& getDefaultSlotImage (int dawIndex);
 

@@ -205,30 +205,7 @@ void writeRecord (std::uint8_t* r, const juce::ValueTree& source, int sourceType
 
 } // namespace
 
-int getPosition (int id)
-{
-    if (id >= 1 && id <= 9)
-        return id + 114;
-    if (id >= 19 && id <= 27)
-        return id + 116;
-    if (id >= 10 && id <= 18)
-        return id + 96;
-    if (id >= 28 && id <= 36)
-        return id + 98;
-    if (id >= 101 && id <= 180)
-        return id - 101;
-    if ((id >= 45 && id <= 52) || (id >= 61 && id <= 68) || (id >= 77 && id <= 84) || (id >= 93 && id <= 100))
-        return id + 117;
-    if ((id >= 37 && id <= 44) || (id >= 53 && id <= 60) || (id >= 69 && id <= 76) || (id >= 85 && id <= 92))
-        return id + 133;
-    if (id >= 189 && id <= 194)
-        return id - 101;
-    if (id >= 213 && id <= 214)
-        return id - 89;
-    if (id >= 207 && id <= 212)
-        return id - 125;
-    return -1;
-}
+int getPosition (int id) { return DawCatalogue::getRecordPosition (id); }
 
 SlotImages::DeviceText makeDeviceTextBytes (const juce::String& label)
 {

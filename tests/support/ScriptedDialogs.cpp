@@ -1,0 +1,61 @@
+#include "ScriptedDialogs.h"
+
+namespace ordel::test
+{
+
+ScriptedDialogs::ScriptedDialogs()
+    : previous (platform::services().dialogs)
+{
+    platform::services().dialogs = this;
+}
+
+ScriptedDialogs::~ScriptedDialogs() { platform::services().dialogs = previous; }
+
+juce::StringArray ScriptedDialogs::shownTexts() const
+{
+    juce::StringArray texts;
+    for (const auto& box : boxes)
+        texts.add (box.text);
+    return texts;
+}
+
+void ScriptedDialogs::showMessage (Icon icon, const juce::String& title, const juce::String& message)
+{
+    boxes.push_back ({ Shown::Kind::message, icon, title, message });
+}
+
+bool ScriptedDialogs::askOkCancel (Icon icon, const juce::String& title, const juce::String& message,
+                                   const juce::String&, const juce::String&)
+{
+    boxes.push_back ({ Shown::Kind::question, icon, title, message });
+    if (questionAnswers.empty())
+        return false;
+    const auto answer = questionAnswers.front();
+    questionAnswers.pop_front();
+    return answer;
+}
+
+juce::File ScriptedDialogs::chooseFileToOpen (const juce::String& title, const juce::File&,
+                                              const juce::String& patterns)
+{
+    boxes.push_back ({ Shown::Kind::openFile, Icon::none, title, patterns });
+    return nextFile();
+}
+
+juce::File ScriptedDialogs::chooseFileToSave (const juce::String& title, const juce::File&,
+                                              const juce::String& patterns)
+{
+    boxes.push_back ({ Shown::Kind::saveFile, Icon::none, title, patterns });
+    return nextFile();
+}
+
+juce::File ScriptedDialogs::nextFile()
+{
+    if (fileAnswers.empty())
+        return {};
+    auto file = fileAnswers.front();
+    fileAnswers.pop_front();
+    return file;
+}
+
+} // namespace ordel::test
