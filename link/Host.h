@@ -94,8 +94,8 @@ public:
     /** Sends one slot's packed image and texts as last encoded (it does not encode); a
         slot outside 0..2 means the current slot. Blocks the message thread for about a
         quarter of a second. Failures: "No device selected", "<port>: device does not
-        exist", "<port>: could not open device", "Failed to send data!", "Failed to send
-        texts!". */
+        exist" (also when the unit left during the transfer without answering its end),
+        "<port>: could not open device", "Failed to send data!", "Failed to send texts!". */
     juce::Result sendToDevice (int slot);
 
     /** The current connection (never null after the first openDeviceInput). */

@@ -236,11 +236,14 @@ juce::Result Host::sendToDevice (int slot)
             return juce::Result::fail (packet.failure);
     }
 
-    // End: whatever the answer, the slot has been sent.
+    // End: whatever the answer, the slot has been sent, unless the unit went away
+    // meanwhile. Messages sent to the ports of a unit that is gone are lost without a word,
+    // so a silent unit counts as having taken the slot only while its port is still listed.
     clock().sleep (packetPauseMs);
     sendFramed (*output, TransferFrames::end (slot, daw, fingerprint), pacer);
     pacer.pace (3);
-    waitForReply (ReplyFlag::end);
+    if (!waitForReply (ReplyFlag::end) && !midi.getOutputNames().contains (name))
+        return juce::Result::fail (name + ": device does not exist");
     return juce::Result::ok();
 }
 

@@ -29,6 +29,7 @@
 // and the simulators and tests share one description of the folder.
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,18 +60,36 @@ inline const char* const faultResetFails = "reset-fails"; ///< reset reports a f
 
 inline std::filesystem::path pathIn (const std::filesystem::path& folder, const char* name) { return folder / name; }
 
+/** The folder the environment names; empty when the variable is unset or holds no
+    absolute path (a relative one would depend on whoever happens to read it). */
+inline std::filesystem::path configuredFolder()
+{
+    const char* value = std::getenv (folderVariable);
+    if (value == nullptr)
+        return {};
+    std::filesystem::path folder (value);
+    return folder.is_absolute() ? folder : std::filesystem::path();
+}
+
 inline bool isInBootloader (const std::filesystem::path& folder)
 {
     return std::filesystem::exists (pathIn (folder, inBootloaderFile));
 }
 
-inline void setInBootloader (const std::filesystem::path& folder, bool inBootloader)
+/** Marks the unit as waiting in its USB bootloader (creating the folder if need be) or as
+    running its firmware. False when the mark could not be written or removed. */
+inline bool setInBootloader (const std::filesystem::path& folder, bool inBootloader)
 {
-    std::error_code ignored;
+    std::error_code error;
     if (inBootloader)
-        std::ofstream (pathIn (folder, inBootloaderFile)) << "1\n";
-    else
-        std::filesystem::remove (pathIn (folder, inBootloaderFile), ignored);
+    {
+        std::filesystem::create_directories (folder, error);
+        std::ofstream out (pathIn (folder, inBootloaderFile));
+        out << "1\n";
+        return static_cast<bool> (out);
+    }
+    std::filesystem::remove (pathIn (folder, inBootloaderFile), error);
+    return !error;
 }
 
 inline void setFaults (const std::filesystem::path& folder, const std::vector<std::string>& faults)

@@ -371,6 +371,12 @@ std::vector<ControllerProtocol::LoggedMessage> ControllerProtocol::getLog() cons
     return log;
 }
 
+std::size_t ControllerProtocol::getLogSize() const
+{
+    std::lock_guard<std::mutex> guard (lock);
+    return log.size();
+}
+
 bool ControllerProtocol::hasEnteredBootloader() const
 {
     std::lock_guard<std::mutex> guard (lock);

@@ -103,6 +103,8 @@ public:
     /** Reasons for every frame the unit refused, in order. */
     juce::StringArray getRejections() const;
     std::vector<LoggedMessage> getLog() const;
+    /** How many messages the log holds (cheaper than copying it). */
+    std::size_t getLogSize() const;
     bool hasEnteredBootloader() const;
     /** Whether the unit has left (vanished or restarted into its bootloader). */
     bool hasLeft() const;

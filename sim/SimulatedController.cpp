@@ -1,6 +1,6 @@
 #include "sim/SimulatedController.h"
 
-#include "sim/BootloaderStateFolder.h"
+#include "sim/BlhostStandinFolder.h"
 
 namespace ordel::sim
 {
@@ -33,7 +33,7 @@ SimulatedController::SimulatedController (VirtualMidiBus& b, PortNaming n, juce:
                 inputs[index]->send (message, delayMs);
         });
     core.setLeaveHandler ([this] { leave(); });
-    setBootloaderStateFolder (configuredBootloaderStateFolder());
+    setBootloaderStateFolder (juce::File (juce::String::fromUTF8 (blhostStandin::configuredFolder().c_str())));
     plugIn();
 }
 
@@ -46,7 +46,13 @@ SimulatedController::~SimulatedController()
 
 void SimulatedController::setBootloaderStateFolder (const juce::File& folder)
 {
-    core.setBootloaderHandler ([folder] { markUnitInBootloader (folder); });
+    if (folder == juce::File())
+    {
+        core.setBootloaderHandler ({});
+        return;
+    }
+    const std::filesystem::path path (folder.getFullPathName().toStdString());
+    core.setBootloaderHandler ([path] { blhostStandin::setInBootloader (path, true); });
 }
 
 void SimulatedController::sendFromPort (int port, const juce::MidiMessage& message, int delayMs)

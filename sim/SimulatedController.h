@@ -39,9 +39,9 @@ public:
 
     void setFaults (const ControllerProtocol::Faults& faults) { core.setFaults (faults); }
 
-    /** Where the unit records that it entered its USB bootloader (see
-        BootloaderStateFolder.h); at first the folder the environment names, if any. An
-        invalid File records nothing. */
+    /** Where the unit records that it entered its USB bootloader: the blhost stand-in's
+        state folder (see BlhostStandinFolder.h); at first the folder the environment
+        names, if any. An invalid File records nothing. */
     void setBootloaderStateFolder (const juce::File& folder);
 
     /** Attaches the ports (a new unit starts attached). Clears "has left". */

@@ -14,6 +14,6 @@ if(TARGET q7mira-devsim)
     if(NOT EXISTS /dev/snd/seq)
         add_test(NAME devsim.without_sequencer COMMAND q7mira-devsim --seconds 1)
         set_tests_properties(devsim.without_sequencer PROPERTIES LABELS integration
-            PASS_REGULAR_EXPRESSION "could not create the MIDI ports")
+            PASS_REGULAR_EXPRESSION "there is no ALSA sequencer: /dev/snd/seq is missing")
     endif()
 endif()

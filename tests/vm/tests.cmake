@@ -14,3 +14,18 @@ if(TARGET ordel_vm_probe AND TARGET ordel_vm_echo_device)
         TIMEOUT 300
         SKIP_RETURN_CODE 77)
 endif()
+
+# The device link against q7mira-devsim: found by name, announced on instance 4, edits sent
+# byte for byte, the unit's fault switches, a unit killed and started again.
+if(TARGET ordel_vm_link_test AND TARGET q7mira-devsim)
+    add_test(NAME vm.device_link
+        COMMAND "${CMAKE_CURRENT_LIST_DIR}/run-vm.sh"
+                --script "${CMAKE_CURRENT_LIST_DIR}/guest/device-link.sh"
+                --program "$<TARGET_FILE:ordel_vm_link_test>"
+                --program "$<TARGET_FILE:q7mira-devsim>"
+                --timeout 240)
+    set_tests_properties(vm.device_link PROPERTIES
+        LABELS vm
+        TIMEOUT 300
+        SKIP_RETURN_CODE 77)
+endif()

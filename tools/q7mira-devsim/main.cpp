@@ -28,10 +28,11 @@
 //     --vanish-after N     remove the ports after the N-th frame of a slot transfer
 //     --answer-late MS     send every acknowledgement MS milliseconds late
 //
-// Exit status: 0 after a normal run, 2 for bad options, 3 when the ports cannot be made
-// (no ALSA sequencer: /dev/snd/seq is missing or the snd-seq module is not loaded).
+// Exit status: 0 after a normal run, 2 for bad options or a record file that cannot be
+// written, 3 when the ports cannot be made (no ALSA sequencer: /dev/snd/seq is missing or
+// the snd-seq module is not loaded).
 
-#include "sim/BootloaderStateFolder.h"
+#include "sim/BlhostStandinFolder.h"
 #include "sim/ControllerProtocol.h"
 #include "sim/SimulatedController.h"
 
@@ -66,7 +67,7 @@ struct Options
     PortNaming naming = PortNaming::linuxStyle;
     juce::String name = "Q7-Mira";
     int backAfterMs = -1;
-    juce::File bootloaderState = ordel::sim::configuredBootloaderStateFolder();
+    juce::File bootloaderState { juce::String::fromUTF8 (ordel::sim::blhostStandin::configuredFolder().c_str()) };
     ControllerProtocol::Faults faults;
 };
 
@@ -252,13 +253,16 @@ private:
 };
 
 /** Writes the record file completely or not at all. */
-void writeRecord (const juce::File& file, const ControllerProtocol& protocol)
+bool writeRecord (const juce::File& file, const ControllerProtocol& protocol)
 {
     if (file == juce::File())
-        return;
+        return true;
     const juce::TemporaryFile temporary (file);
-    if (!temporary.getFile().replaceWithText (protocol.describe()) || !temporary.overwriteTargetFileWithTemporary())
-        std::fprintf (stderr, "q7mira-devsim: could not write %s\n", file.getFullPathName().toRawUTF8());
+    if (temporary.getFile().replaceWithText (protocol.describe(), false, false, "\n")
+        && temporary.overwriteTargetFileWithTemporary())
+        return true;
+    std::fprintf (stderr, "q7mira-devsim: could not write the record file %s\n", file.getFullPathName().toRawUTF8());
+    return false;
 }
 } // namespace
 
@@ -280,15 +284,35 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    // A record that cannot be written is found out now, not after a session of edits.
+    ControllerProtocol protocol;
+    if (!writeRecord (options.recordFile, protocol))
+        return 2;
+    protocol.setFaults (options.faults);
+
     juce::ScopedJuceInitialiser_GUI juce;
     std::signal (SIGINT, requestQuit);
     std::signal (SIGTERM, requestQuit);
 
-    ControllerProtocol protocol;
-    protocol.setFaults (options.faults);
-    const auto bootloaderState = options.bootloaderState;
-    protocol.setBootloaderHandler ([bootloaderState] { ordel::sim::markUnitInBootloader (bootloaderState); });
+    if (options.bootloaderState != juce::File())
+    {
+        const std::filesystem::path folder (options.bootloaderState.getFullPathName().toStdString());
+        protocol.setBootloaderHandler (
+            [folder]
+            {
+                if (!ordel::sim::blhostStandin::setInBootloader (folder, true))
+                    std::fprintf (stderr, "q7mira-devsim: could not mark the unit in %s\n", folder.c_str());
+            });
+    }
 
+#if JUCE_LINUX
+    if (!juce::File ("/dev/snd/seq").exists())
+    {
+        std::fprintf (stderr, "q7mira-devsim: there is no ALSA sequencer: /dev/snd/seq is missing (load the "
+                              "snd-seq module: sudo modprobe snd-seq)\n");
+        return 3;
+    }
+#endif
     RealPortUnit unit (protocol, options.naming, options.name);
     if (!unit.makePorts())
     {
@@ -301,7 +325,6 @@ int main (int argc, char** argv)
     const auto end = options.seconds > 0 ? juce::Time::getMillisecondCounterHiRes() + options.seconds * 1000.0 : 0.0;
     double comeBackAt = 0.0;
     std::size_t recordedMessages = 0;
-    writeRecord (options.recordFile, protocol);
 
     while (!quitRequested && (end == 0.0 || juce::Time::getMillisecondCounterHiRes() < end))
     {
@@ -320,10 +343,12 @@ int main (int argc, char** argv)
             comeBackAt = 0.0;
             if (unit.makePorts())
                 std::printf ("q7mira-devsim: %s is attached again\n", options.name.toRawUTF8());
+            else
+                std::fprintf (stderr, "q7mira-devsim: could not create the MIDI ports again\n");
             std::fflush (stdout);
         }
 
-        const auto messages = protocol.getLog().size();
+        const auto messages = protocol.getLogSize();
         if (messages != recordedMessages)
         {
             recordedMessages = messages;

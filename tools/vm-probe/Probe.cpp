@@ -13,6 +13,7 @@
 // judging it. The exit code is 0 when no check failed, 1 when one did, 2 on a usage error.
 
 #include "EchoProtocol.h"
+#include "Report.h"
 
 #include "platform/MidiPorts.h"
 
@@ -36,27 +37,7 @@ using ordel::platform::MidiPorts;
 double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
 
 //======================================================================================
-class Report
-{
-public:
-    void pass (const juce::String& text) { print ("PASS", text); }
-    void fail (const juce::String& text)
-    {
-        ++failures;
-        print ("FAIL", text);
-    }
-    void note (const juce::String& text) { print ("NOTE", text); }
-    void check (bool condition, const juce::String& text) { condition ? pass (text) : fail (text); }
-    int exitCode() const { return failures == 0 ? 0 : 1; }
-
-private:
-    static void print (const char* kind, const juce::String& text)
-    {
-        std::printf ("probe: %s %s\n", kind, text.toRawUTF8());
-        std::fflush (stdout);
-    }
-    int failures = 0;
-};
+using Report = ordel::vmprobe::Report;
 
 juce::String quoted (const juce::String& text) { return "\"" + text + "\""; }
 
@@ -349,7 +330,7 @@ bool parseOptions (int argc, char** argv, Options& options)
 //======================================================================================
 int commandList (MidiPorts& ports)
 {
-    Report report;
+    Report report ("probe");
     for (const bool inputs : { true, false })
         for (const auto& device :
              inputs ? juce::MidiInput::getAvailableDevices() : juce::MidiOutput::getAvailableDevices())
@@ -370,7 +351,7 @@ int commandList (MidiPorts& ports)
 
 int commandWait (MidiPorts& ports, const Options& options)
 {
-    Report report;
+    Report report ("probe");
     double elapsed = 0.0;
     const auto ok = waitForNames (ports, options.names, options.gone, options.timeoutMs, elapsed);
     report.check (ok, juce::String (options.gone ? "gone: " : "listed as input and output: ")
@@ -383,7 +364,7 @@ int commandWait (MidiPorts& ports, const Options& options)
 
 int commandExchange (MidiPorts& ports, const Options& options)
 {
-    Report report;
+    Report report ("probe");
     int sequence = 0;
     auto nextSequence = [&sequence] { return sequence = sequence % 127 + 1; };
 
@@ -523,7 +504,7 @@ int commandExchange (MidiPorts& ports, const Options& options)
 
 int commandOwnPorts (MidiPorts& ports)
 {
-    Report report;
+    Report report ("probe");
     const juce::String ownName = "Ordel Probe Own";
     auto output = juce::MidiOutput::createNewDevice (ownName);
     Collector collector;
@@ -549,7 +530,7 @@ int commandOwnPorts (MidiPorts& ports)
     handles are dead and the ports must be found and opened again by name. */
 int commandRestart (MidiPorts& ports, const Options& options)
 {
-    Report report;
+    Report report ("probe");
     juce::ChildProcess device;
     juce::ChildProcess placeholder;
     const auto streams = juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr;

@@ -286,6 +286,37 @@ TEST (SlotTransfer, FailsClearlyWhenThereIsNoDeviceOrItsPortWillNotOpen)
               return std::make_unique<SimulatedController> (l.bus(), PortNaming::linuxStyle);
           },
           "Q7-Mira MIDI 4: device does not exist" },
+        { "unit leaves during the transfer without a word",
+          [] (LinkFixture& l, ChangingPorts&)
+          {
+              auto unit = std::make_unique<SimulatedController> (l.bus(), PortNaming::linuxStyle);
+              ControllerProtocol::Faults vanish;
+              vanish.vanishAfterFrames = 4; // gone after the third data packet
+              unit->setFaults (vanish);
+              return unit;
+          },
+          "Q7-Mira MIDI 4: device does not exist" },
+        { "unit leaves right after taking the end, unanswered",
+          [] (LinkFixture& l, ChangingPorts&)
+          {
+              // It may hold the slot, but nothing says so: sending it again is the safe side.
+              auto unit = std::make_unique<SimulatedController> (l.bus(), PortNaming::windowsStyle);
+              ControllerProtocol::Faults vanish;
+              vanish.vanishAfterFrames = 13;
+              unit->setFaults (vanish);
+              return unit;
+          },
+          "MIDIOUT4 (Q7-Mira): device does not exist" },
+        { "unit that never answers but stays",
+          [] (LinkFixture& l, ChangingPorts&)
+          {
+              auto unit = std::make_unique<SimulatedController> (l.bus(), PortNaming::linuxStyle);
+              ControllerProtocol::Faults silent;
+              silent.neverAnswer = true;
+              unit->setFaults (silent);
+              return unit;
+          },
+          "" },
         { "output refuses to open for the transfer",
           [] (LinkFixture& l, ChangingPorts& ports)
           {

@@ -210,6 +210,33 @@ TEST_P (SyncTimer, MisbehavingUnitsNeitherHangNorCrashTheLink)
     }
 }
 
+TEST_P (SyncTimer, UnitThatLeftMidTransferGetsTheSlotOnceItIsBack)
+{
+    LinkFixture link;
+    SimulatedController unit (link.bus(), GetParam());
+    ControllerProtocol::Faults vanish;
+    vanish.vanishAfterFrames = 4;
+    unit.setFaults (vanish);
+    NsQ7mira::MyTimer timer;
+    link.setSlotDaw (0, 4);
+    recordCtrlS (link.document(), 0);
+
+    // What went to the ports of the departed unit is lost: the slot stays pending.
+    LinkFixture::tick (timer);
+    link.bus().flush();
+    EXPECT_FALSE (unit.isPluggedIn());
+    EXPECT_FALSE (unit.protocol().getSlot (0).valid);
+    EXPECT_TRUE (linkState().slotPending[0]);
+
+    unit.setFaults ({});
+    unit.plugIn();
+    LinkFixture::tick (timer);
+    EXPECT_TRUE (unit.protocol().getSlot (0).valid);
+    EXPECT_EQ (unit.protocol().getSlot (0).fingerprint, linkState().slotHash[0] & 0x7F);
+    EXPECT_FALSE (linkState().slotPending[0]);
+    EXPECT_FALSE (ordel::slotFlags().slotChanged[0]);
+}
+
 INSTANTIATE_TEST_SUITE_P (BothNamingSchemes, SyncTimer,
                           ::testing::Values (PortNaming::windowsStyle, PortNaming::linuxStyle),
                           [] (const auto& testInfo) { return std::string (schemeName (testInfo.param)); });
