@@ -13,8 +13,12 @@ MainAppWindow::MainAppWindow (const juce::String& title, ViewFactory createEdito
     : juce::DocumentWindow (
         title,
         juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-        juce::DocumentWindow::allButtons, true)
+        juce::DocumentWindow::allButtons, false)
 {
+    // The native window is made only once everything that shapes it is settled. Made any
+    // earlier, each change of title bar or border would replace it with a new one, shown at
+    // once in the screen's corner at the smallest size, and the window would then jump to
+    // its place.
     setUsingNativeTitleBar (true);
     setResizable (true, false);
     setResizeLimits (400, 400, 5000, 5000);
@@ -26,6 +30,7 @@ MainAppWindow::MainAppWindow (const juce::String& title, ViewFactory createEdito
 
     auto* main = new MainComponent (std::move (createEditor), catalogue);
     setContentOwned (main, false);
+    addToDesktop();
     setVisible (true);
     trayComponent = std::make_unique<DemoTaskbarComponent>();
     contentCreated = main->isEditorCreated();

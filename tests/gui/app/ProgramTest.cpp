@@ -17,27 +17,43 @@ using ordel::test::RunningProgram;
 using ordel::test::XSession;
 
 const std::string programPath = ORDEL_APP_PATH;
+const std::string applicationName = "Q7-Mira Ordel";
 // The shell titles the window "Q7-Mira Ordel V1.00"; the editor may add to the title.
 const std::string windowTitleStart = "Q7-Mira Ordel V";
 constexpr std::uint32_t editorBackground = 0xd3d3d3; // the editor view's light grey
 constexpr std::uint32_t homeBackground = 0x252525;
 constexpr std::uint32_t panelBackground = 0x2b2b2b;
+constexpr std::uint32_t panelRowUnderPointer = 0x353535; // a row's button lightens the panel under the pointer
 constexpr int startTimeoutMs = 20000;
 constexpr int exitTimeoutMs = 10000;
 
 struct Program : ::testing::Test
 {
     juce::File home;
+    std::string lockFolder; ///< stands in for /var/tmp for this test's programs; empty: the machine's
     XSession xs;
 
     void SetUp() override
     {
         ASSERT_TRUE (xs.isOpen()) << "no X server: run the GUI tests under xvfb-run";
         ASSERT_TRUE (juce::File (programPath).existsAsFile()) << programPath;
-        ASSERT_TRUE (ordel::test::waitForProgramLockFree ("Q7-Mira Ordel", 120000))
-            << "another copy of the program keeps running on this machine";
         home = juce::File::createTempFile ("ordel-program-test");
         ASSERT_TRUE (home.createDirectory());
+
+        if (ordel::test::programsCanHaveTheirOwnLockFolder())
+        {
+            const auto folder = home.getChildFile ("lock");
+            ASSERT_TRUE (folder.createDirectory());
+            lockFolder = folder.getFullPathName().toStdString();
+        }
+        else
+        {
+            // Without a folder of their own, the programs meet every other copy's lock.
+            ASSERT_TRUE (
+                ordel::test::waitForProgramLockFree (ordel::test::machineLockFolder(), applicationName, 120000))
+                << "another copy of the program keeps running on this machine: "
+                << ordel::test::describeLockHolder (ordel::test::machineLockFolder(), applicationName);
+        }
     }
 
     void TearDown() override { home.deleteRecursively(); }
@@ -46,9 +62,107 @@ struct Program : ::testing::Test
     {
         // The program's state file follows XDG_CONFIG_HOME: keep it in the test's folder.
         return std::make_unique<RunningProgram> (
-            path, std::map<std::string, std::string> {
-                      { "XDG_CONFIG_HOME", home.getChildFile ("config").getFullPathName().toStdString() },
-                      { "XDG_CACHE_HOME", home.getChildFile ("cache").getFullPathName().toStdString() } });
+            path,
+            std::map<std::string, std::string> {
+                { "XDG_CONFIG_HOME", home.getChildFile ("config").getFullPathName().toStdString() },
+                { "XDG_CACHE_HOME", home.getChildFile ("cache").getFullPathName().toStdString() } },
+            lockFolder);
+    }
+
+    /** Where the program puts its main window on this screen. */
+    juce::Point<int> mainWindowPlace() const
+    {
+        return computeMainWindowBounds ({ 0, 0, xs.screenWidth(), xs.screenHeight() }).getPosition();
+    }
+
+    /** The program's main window once it is on screen at its place; a window with the title
+        elsewhere when none got there in time (for the caller's checks to show), else 0. */
+    XSession::WindowId waitForMainWindow (RunningProgram& program)
+    {
+        const auto place = mainWindowPlace();
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) startTimeoutMs;
+        XSession::WindowId elsewhere = 0;
+        do
+        {
+            for (auto window : xs.windowsOfProcess (program.pid()))
+            {
+                if (!xs.isViewable (window) || xs.title (window).rfind (windowTitleStart, 0) != 0)
+                    continue;
+                const auto box = xs.box (window);
+                if (box.x == place.x && box.y == place.y)
+                    return window;
+                elsewhere = window;
+            }
+            if (!program.isRunning())
+                break;
+            juce::Thread::sleep (50);
+        } while (juce::Time::getMillisecondCounter() < end);
+        return elsewhere;
+    }
+
+    /** Why no main window showed, for a failed check. */
+    std::string whyNoWindow (RunningProgram& program)
+    {
+        std::string why = " [no window titled \"" + windowTitleStart + "\"; ";
+        if (auto code = program.waitForExit (0))
+            why += "the program ended with code " + std::to_string (*code);
+        else if (program.terminatingSignal() != 0)
+            why += "the program was ended by signal " + std::to_string (program.terminatingSignal());
+        else
+            why += "the program is still running";
+        const auto folder = lockFolder.empty() ? ordel::test::machineLockFolder() : lockFolder;
+        return why + "; its single-instance lock is held by "
+               + ordel::test::describeLockHolder (folder, applicationName) + "]" + screenshot ("window");
+    }
+
+    /** Whether the window shows a picture: not every pixel the same, as an unpainted window
+        or the screen's background behind it would be. */
+    bool showsAPicture (XSession::WindowId window)
+    {
+        const auto picture = xs.capture (window);
+        for (auto colour : picture.pixels)
+            if (colour != picture.pixels.front())
+                return true;
+        return false;
+    }
+
+    /** What the window shows at a point, and where the window is, for a failed check. */
+    std::string seen (XSession::WindowId window, int x, int y)
+    {
+        const auto box = xs.box (window);
+        return " [pixel (" + std::to_string (x) + ", " + std::to_string (y) + ") is "
+               + juce::String::toHexString ((int) xs.pixel (window, x, y)).toStdString() + "; window at "
+               + std::to_string (box.x) + ", " + std::to_string (box.y) + " size " + std::to_string (box.width) + "x"
+               + std::to_string (box.height) + "]";
+    }
+
+    /** Saves what the screen shows now as a PNG in the build's "gui-failures" folder and says
+        where, for the message of a failed check. */
+    std::string screenshot (const std::string& moment)
+    {
+        const auto picture = xs.capture (xs.rootWindow());
+        if (picture.pixels.empty())
+            return " (no screenshot: the screen could not be read)";
+
+        juce::Image image (juce::Image::RGB, picture.width, picture.height, false);
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                image.setPixelAt (x, y, juce::Colour (0xff000000u | picture.pixels[(size_t) (y * picture.width + x)]));
+
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto folder =
+            juce::File (juce::SystemStats::getEnvironmentVariable (
+                            "ORDEL_TEST_BINARY_DIR", juce::File::getCurrentWorkingDirectory().getFullPathName()))
+                .getChildFile ("gui-failures");
+        const auto file = folder.getNonexistentChildFile (
+            juce::String (test->test_suite_name()) + "." + test->name() + "-" + moment, ".png", false);
+        juce::PNGImageFormat png;
+        std::unique_ptr<juce::FileOutputStream> out;
+        if (folder.createDirectory())
+            out = file.createOutputStream();
+        if (out == nullptr || !png.writeImageToStream (image, *out))
+            return " (no screenshot: " + file.getFullPathName().toStdString() + " could not be written)";
+        return " (screenshot: " + file.getFullPathName().toStdString() + ")";
     }
 
     /** The program's state file under the test's XDG_CONFIG_HOME. */
@@ -60,22 +174,42 @@ struct Program : ::testing::Test
         return { box.width - 4, box.height - 4 };
     }
 
-    void clickInWindow (XSession::WindowId window, int x, int y)
+    void clickInWindow (XSession::WindowId window, juce::Point<int> point)
     {
         const auto box = xs.box (window);
-        xs.click (box.x + x, box.y + y);
+        xs.click (box.x + point.x, box.y + point.y);
     }
 
+    /** Holds the pointer on a row of the side panel until the row lights up under it, which
+        only the panel itself does, once it is in place and the program has dealt with
+        everything sent to it before; false after the time-out. */
+    bool waitForRowToLightUp (XSession::WindowId window, int row)
+    {
+        const auto box = xs.box (window);
+        const auto centre = panelRow (row);
+        return xs.waitUnderPointer (
+            box.x + centre.x, box.y + centre.y,
+            [&] { return xs.pixel (window, rowProbeX, centre.y) == panelRowUnderPointer; }, 5000);
+    }
+
+    /** Opens the side panel with the "Menu" button and waits until the panel answers the
+        pointer. What slides in is a picture of the panel; clicks go through it to the view
+        below until the panel itself takes its place at the end of the slide. A picture
+        cannot change, so the panel is in place once one row lights up under the pointer
+        and then, with the pointer moved on, another does while the first goes dark. The
+        pointer is left on "Settings". */
     void openSidePanel (XSession::WindowId window)
     {
-        clickInWindow (window, MainComponent::menuButtonWidth / 2, DemoContentComponent::tabBarDepth / 2);
+        clickInWindow (window, { MainComponent::menuButtonWidth / 2, DemoContentComponent::tabBarDepth / 2 });
 
-        // The panel slides in over the view; its list's background reaches down to the bottom.
-        const auto box = xs.box (window);
-        ASSERT_TRUE (
-            xs.waitForPixel (window, MainComponent::sidePanelWidth - 50, box.height - 10, panelBackground, 5000))
-            << "the side panel did not open";
-        juce::Thread::sleep (300);
+        ASSERT_TRUE (waitForRowToLightUp (window, 0))
+            << "the side panel did not open, or its \"Home\" row did not light up under the pointer"
+            << seen (window, rowProbeX, panelRow (0).y) << screenshot ("panel");
+        ASSERT_TRUE (waitForRowToLightUp (window, 1))
+            << "the side panel's \"Settings\" row did not light up under the pointer"
+            << seen (window, rowProbeX, panelRow (1).y) << screenshot ("panel");
+        ASSERT_EQ (xs.pixel (window, rowProbeX, panelRow (0).y), panelBackground)
+            << "the \"Home\" row stayed lit with the pointer gone" << screenshot ("panel");
     }
 
     /** Asks the window to close, as a window manager does for the close button, and waits
@@ -107,6 +241,9 @@ struct Program : ::testing::Test
         return { MainComponent::sidePanelWidth / 2,
                  MainComponent::sidePanelTitleHeight + DemoList::rowHeight * row + DemoList::rowHeight / 2 };
     }
+
+    /** Where a row's colour is read: left of its caption. */
+    static constexpr int rowProbeX = 8;
 };
 
 TEST_F (Program, StartsWithItsWindowOnTheEditorAndEndsWhenTheWindowCloses)
@@ -114,17 +251,17 @@ TEST_F (Program, StartsWithItsWindowOnTheEditorAndEndsWhenTheWindowCloses)
     auto program = launch();
     ASSERT_TRUE (program->started());
 
-    const auto window = xs.waitForWindow (program->pid(), windowTitleStart, startTimeoutMs);
-    ASSERT_NE (window, 0u) << "no window titled " << windowTitleStart;
+    const auto window = waitForMainWindow (*program);
+    ASSERT_NE (window, 0u) << whyNoWindow (*program);
 
     // Without a window manager the usable area is the whole screen. (The editor view may set
     // its own window size; where the window opens stays the shell's.)
     const auto box = xs.box (window);
-    const auto expected = computeMainWindowBounds ({ 0, 0, xs.screenWidth(), xs.screenHeight() });
-    EXPECT_EQ (juce::Point<int> (box.x, box.y), expected.getPosition());
+    EXPECT_EQ (juce::Point<int> (box.x, box.y), mainWindowPlace());
 
     const auto corner = emptyCorner (box);
-    EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000)) << "not on the editor view";
+    EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000))
+        << "not on the editor view" << seen (window, corner.x, corner.y) << screenshot ("start");
 
     EXPECT_FALSE (stateFile().exists()) << "nothing is written while the editor is open";
     const auto exitCode = closeAndWait (*program, window);
@@ -133,13 +270,55 @@ TEST_F (Program, StartsWithItsWindowOnTheEditorAndEndsWhenTheWindowCloses)
     EXPECT_TRUE (stateFile().existsAsFile()) << "closing the editor writes the state file";
 }
 
+TEST_F (Program, ItsWindowAppearsOnceAtItsPlaceAndSize)
+{
+    // On a desktop every window the program shows is seen: one shown and replaced, or shown
+    // in the corner and then moved, flickers at start.
+    xs.watchTopLevelWindows();
+    auto program = launch();
+    const auto window = waitForMainWindow (*program);
+    ASSERT_NE (window, 0u) << whyNoWindow (*program);
+    const auto box = xs.box (window);
+    const auto corner = emptyCorner (box);
+    ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000))
+        << seen (window, corner.x, corner.y) << screenshot ("start");
+
+    // Nothing else runs on this X server: every top-level window it reports is the program's.
+    std::map<XSession::WindowId, ordel::test::WindowBox> latest;
+    std::vector<std::pair<XSession::WindowId, ordel::test::WindowBox>> shown;
+    std::string history;
+    for (const auto& event : xs.takeWindowEvents())
+    {
+        static const char* const names[] = { "created", "configured", "mapped", "unmapped", "destroyed" };
+        auto& last = latest[event.window];
+        if (event.kind == XSession::WindowEvent::created || event.kind == XSession::WindowEvent::configured)
+            last = event.box;
+        if (event.kind == XSession::WindowEvent::mapped)
+            shown.emplace_back (event.window, last);
+        history += "\n  " + juce::String::toHexString ((juce::int64) event.window).toStdString() + " "
+                   + names[event.kind] + " at " + std::to_string (last.x) + ", " + std::to_string (last.y) + " size "
+                   + std::to_string (last.width) + "x" + std::to_string (last.height);
+    }
+
+    ASSERT_EQ (shown.size(), 1u) << "windows shown:" << history;
+    EXPECT_EQ (shown.front().first, window) << history;
+    const auto& first = shown.front().second;
+    EXPECT_EQ (juce::Rectangle<int> (first.x, first.y, first.width, first.height),
+               juce::Rectangle<int> (box.x, box.y, box.width, box.height))
+        << "shown at one place and size, now at another:" << history;
+
+    const auto exitCode = closeAndWait (*program, window);
+    ASSERT_TRUE (exitCode.has_value());
+    EXPECT_EQ (*exitCode, 0);
+}
+
 TEST_F (Program, ATerminationRequestEndsItInOrder)
 {
     // What a desktop session sends at log-out: the program closes as if the window had been
     // closed (ending the editor's session) instead of dying on the signal.
     auto program = launch();
-    const auto window = xs.waitForWindow (program->pid(), windowTitleStart, startTimeoutMs);
-    ASSERT_NE (window, 0u);
+    const auto window = waitForMainWindow (*program);
+    ASSERT_NE (window, 0u) << whyNoWindow (*program);
 
     ASSERT_EQ (::kill (program->pid(), SIGTERM), 0);
     const auto exitCode = waitForEnd (*program, window);
@@ -151,8 +330,8 @@ TEST_F (Program, ATerminationRequestEndsItInOrder)
 TEST_F (Program, ASecondLaunchEndsAtOnceAndLeavesTheFirstRunning)
 {
     auto first = launch();
-    const auto window = xs.waitForWindow (first->pid(), windowTitleStart, startTimeoutMs);
-    ASSERT_NE (window, 0u);
+    const auto window = waitForMainWindow (*first);
+    ASSERT_NE (window, 0u) << whyNoWindow (*first);
 
     auto second = launch();
     const auto secondExit = second->waitForExit (exitTimeoutMs);
@@ -160,8 +339,8 @@ TEST_F (Program, ASecondLaunchEndsAtOnceAndLeavesTheFirstRunning)
     EXPECT_EQ (*secondExit, 0);
     EXPECT_TRUE (xs.windowsOfProcess (second->pid()).empty());
 
-    // The first carries on untouched, with its one window.
-    juce::Thread::sleep (300);
+    // The first carries on untouched, with its one window, and still answers the user.
+    openSidePanel (window);
     EXPECT_TRUE (first->isRunning());
     EXPECT_TRUE (xs.isViewable (window));
 
@@ -173,20 +352,21 @@ TEST_F (Program, ASecondLaunchEndsAtOnceAndLeavesTheFirstRunning)
 TEST_F (Program, HomeAndTheEditorEntryReplaceTheView)
 {
     auto program = launch();
-    const auto window = xs.waitForWindow (program->pid(), windowTitleStart, startTimeoutMs);
-    ASSERT_NE (window, 0u);
+    const auto window = waitForMainWindow (*program);
+    ASSERT_NE (window, 0u) << whyNoWindow (*program);
     const auto corner = emptyCorner (xs.box (window));
-    ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000));
+    ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000))
+        << seen (window, corner.x, corner.y) << screenshot ("start");
 
     openSidePanel (window);
-    clickInWindow (window, panelRow (0).x, panelRow (0).y);
+    clickInWindow (window, panelRow (0));
     EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, homeBackground, 5000))
-        << "Home did not show the home view";
+        << "Home did not show the home view" << seen (window, corner.x, corner.y) << screenshot ("home");
 
     openSidePanel (window);
-    clickInWindow (window, panelRow (3).x, panelRow (3).y);
+    clickInWindow (window, panelRow (3));
     EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000))
-        << "the Q7Mira entry did not show the editor";
+        << "the Q7Mira entry did not show the editor" << seen (window, corner.x, corner.y) << screenshot ("entry");
 
     const auto exitCode = closeAndWait (*program, window);
     ASSERT_TRUE (exitCode.has_value());
@@ -202,16 +382,21 @@ TEST_F (Program, WithoutItsResourcesFolderItStillOpensOnTheEditor)
     ASSERT_TRUE (alone.setExecutePermission (true));
 
     auto program = launch (alone.getFullPathName().toStdString());
-    const auto window = xs.waitForWindow (program->pid(), windowTitleStart, startTimeoutMs);
-    ASSERT_NE (window, 0u);
+    const auto window = waitForMainWindow (*program);
+    ASSERT_NE (window, 0u) << whyNoWindow (*program);
     const auto corner = emptyCorner (xs.box (window));
-    EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000));
+    EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000))
+        << seen (window, corner.x, corner.y) << screenshot ("start");
 
     // The side panel has no entry to choose: clicking where it would be leaves the editor.
+    // The program has dealt with the click once it has dealt with the pointer's move after
+    // it, when the "Home" row lights up; what the click changed is on screen by then too.
     openSidePanel (window);
-    clickInWindow (window, panelRow (3).x, panelRow (3).y);
-    juce::Thread::sleep (500);
-    EXPECT_EQ (xs.pixel (window, corner.x, corner.y), editorBackground);
+    clickInWindow (window, panelRow (3));
+    ASSERT_TRUE (waitForRowToLightUp (window, 0))
+        << "the side panel closed, or stopped answering the pointer" << screenshot ("no-entry");
+    EXPECT_EQ (xs.pixel (window, corner.x, corner.y), editorBackground)
+        << seen (window, corner.x, corner.y) << screenshot ("no-entry");
 
     const auto exitCode = closeAndWait (*program, window);
     ASSERT_TRUE (exitCode.has_value());
@@ -223,26 +408,36 @@ TEST_F (Program, TheTrayMenusQuitEndsTheProgram)
     // This test's connection plays the desktop's system tray.
     ASSERT_TRUE (xs.becomeSystemTray());
     auto program = launch();
-    const auto window = xs.waitForWindow (program->pid(), windowTitleStart, startTimeoutMs);
-    ASSERT_NE (window, 0u);
+    const auto window = waitForMainWindow (*program);
+    ASSERT_NE (window, 0u) << whyNoWindow (*program);
 
     const auto icon = xs.waitForDockRequest (5000);
     ASSERT_NE (icon, 0u) << "the program did not ask the tray to take its icon";
 
-    // A tray gives the icon its place and size (the program may still be setting up the
-    // icon window when it asks; the tray insists until the place holds); then the user
-    // clicks it.
+    // A tray gives the icon its place and size, and gives them again until the icon shows
+    // its picture there: the program may still be setting up the icon window when it asks,
+    // and its first paint of a window puts the window back where the program last knew it.
+    // Once the picture is there, the program has taken the place as its own and the user
+    // can click the icon.
     const ordel::test::WindowBox place { xs.screenWidth() - 40, 8, 24, 24 };
-    bool placed = false;
-    for (int attempt = 0; attempt < 20 && !placed; ++attempt)
+    const auto iconShowsItsPicture = [&]
+    {
+        const auto box = xs.box (icon);
+        return box.x == place.x && box.y == place.y && box.width == place.width && box.height == place.height
+               && showsAPicture (icon);
+    };
+    bool shown = false;
+    for (int attempt = 0; attempt < 20 && !shown; ++attempt)
     {
         xs.moveResize (icon, place.x, place.y, place.width, place.height);
-        juce::Thread::sleep (150);
-        const auto box = xs.box (icon);
-        placed = box.x == place.x && box.y == place.y && box.width == place.width && box.height == place.height;
+        for (int check = 0; check < 10 && !shown; ++check)
+        {
+            juce::Thread::sleep (50);
+            shown = iconShowsItsPicture();
+        }
     }
-    ASSERT_TRUE (placed) << "the icon window did not take its place in the tray";
-    juce::Thread::sleep (200);
+    ASSERT_TRUE (shown) << "the icon did not show its picture at its place in the tray" << seen (icon, 12, 12)
+                        << screenshot ("icon");
     xs.click (place.x + place.width / 2, place.y + place.height / 2);
 
     // The menu opens a moment later, as a window of its own.
@@ -256,15 +451,26 @@ TEST_F (Program, TheTrayMenusQuitEndsTheProgram)
         if (attempt % 10 == 9)
             xs.nudge (icon);
     }
-    ASSERT_NE (menu, 0u) << "no menu opened";
-    juce::Thread::sleep (500);
+    ASSERT_NE (menu, 0u) << "no menu opened" << screenshot ("menu");
+    const auto menuFound = juce::Time::getMillisecondCounter();
 
-    // Its only item is "Quit".
+    // Its only item is "Quit": the user points at it, sees it light up, and clicks.
     const auto box = xs.box (menu);
-    xs.click (box.x + box.width / 2, box.y + box.height / 2);
+    const juce::Point<int> item { box.width / 2, box.height / 2 }, probe { box.width - 8, box.height / 2 };
+    const auto unlit = xs.pixel (menu, probe.x, probe.y);
+    ASSERT_TRUE (xs.waitUnderPointer (
+        box.x + item.x, box.y + item.y, [&] { return xs.pixel (menu, probe.x, probe.y) != unlit; }, 5000))
+        << "\"Quit\" did not light up under the pointer" << seen (menu, probe.x, probe.y) << screenshot ("quit");
+
+    // A menu takes no release of the button in its first quarter second (the release of the
+    // click that opened it); a user's click comes later than that.
+    while (juce::Time::getMillisecondCounter() < menuFound + 500)
+        juce::Thread::sleep (20);
+    xs.click (box.x + item.x, box.y + item.y);
 
     const auto exitCode = waitForEnd (*program, window);
-    ASSERT_TRUE (exitCode.has_value()) << "still running, or ended by signal " << program->terminatingSignal();
+    ASSERT_TRUE (exitCode.has_value()) << "still running, or ended by signal " << program->terminatingSignal()
+                                       << screenshot ("quit");
     EXPECT_EQ (*exitCode, 0);
 }
 } // namespace

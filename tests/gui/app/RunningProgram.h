@@ -10,11 +10,18 @@ namespace ordel::test
 
 /** The program started as a child process with extra environment variables. It never
     outlives the test: the destructor kills and reaps it, and the kernel kills it should the
-    test process itself die first. */
+    test process itself die first.
+
+    The program is single-instance through a lock file in /var/tmp, shared by every copy on
+    the machine. Given a `lockFolder`, the program sees that folder in place of /var/tmp, so
+    that only the copies a test starts with the same folder meet each other's lock: a copy
+    left running elsewhere on the machine (or by someone else's tests) can neither stop it
+    from starting nor be stopped by it. */
 class RunningProgram
 {
 public:
-    RunningProgram (const std::string& executable, const std::map<std::string, std::string>& environment);
+    RunningProgram (const std::string& executable, const std::map<std::string, std::string>& environment,
+                    const std::string& lockFolder = {});
     ~RunningProgram();
     RunningProgram (const RunningProgram&) = delete;
     RunningProgram& operator= (const RunningProgram&) = delete;
@@ -31,6 +38,9 @@ public:
 
     int terminatingSignal() const { return signalNumber; }
 
+    /** The exit code when the child could not be given its lock folder. */
+    static constexpr int lockFolderFailed = 126;
+
 private:
     int processId = -1;
     bool reaped = false;
@@ -40,9 +50,19 @@ private:
     void reap (int status);
 };
 
-/** Waits until no copy of the program holds its single-instance lock; false after the time.
-    The lock is machine-wide, so a copy started by someone else would make a launch end at
-    once. */
-bool waitForProgramLockFree (const std::string& applicationName, int timeoutMs);
+/** Whether a started program can be given a folder of its own in place of /var/tmp here (a
+    private mount namespace: root, or unprivileged user namespaces). */
+bool programsCanHaveTheirOwnLockFolder();
+
+/** The folder the program's single-instance lock lives in when nothing is put in its place. */
+std::string machineLockFolder();
+
+/** Waits until no copy of the program holds its single-instance lock in `folder`; false after
+    the time. */
+bool waitForProgramLockFree (const std::string& folder, const std::string& applicationName, int timeoutMs);
+
+/** Who holds the program's single-instance lock in `folder`: "nobody", or the holder's process
+    id and command line. */
+std::string describeLockHolder (const std::string& folder, const std::string& applicationName);
 
 } // namespace ordel::test

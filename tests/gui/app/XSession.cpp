@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace ordel::test
 {
@@ -59,6 +60,7 @@ XSession::~XSession()
 
 int XSession::screenWidth() const { return DisplayWidth (display, DefaultScreen (display)); }
 int XSession::screenHeight() const { return DisplayHeight (display, DefaultScreen (display)); }
+XSession::WindowId XSession::rootWindow() const { return DefaultRootWindow (display); }
 
 std::vector<XSession::WindowId> XSession::windowsOfProcess (int pid)
 {
@@ -154,6 +156,26 @@ std::uint32_t XSession::pixel (WindowId window, int x, int y)
     return value;
 }
 
+XSession::Picture XSession::capture (WindowId window)
+{
+    Picture picture;
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display, window, &attributes) == 0)
+        return picture;
+    auto* image = XGetImage (display, window, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height,
+                             AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.pixels.reserve ((size_t) picture.width * (size_t) picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels.push_back ((std::uint32_t) XGetPixel (image, x, y) & 0xffffffu);
+    XDestroyImage (image);
+    return picture;
+}
+
 bool XSession::waitForPixel (WindowId window, int x, int y, std::uint32_t rgb, int timeoutMs)
 {
     const auto end = Clock::now() + std::chrono::milliseconds (timeoutMs);
@@ -180,10 +202,39 @@ void XSession::nudge (WindowId window)
     XSync (display, False);
 }
 
-void XSession::click (int x, int y)
+void XSession::movePointer (int x, int y)
 {
+    Window root = 0, child = 0;
+    int rootX = -1, rootY = -1, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    XQueryPointer (display, DefaultRootWindow (display), &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons);
+    if (rootX == x && rootY == y)
+    {
+        XTestFakeMotionEvent (display, DefaultScreen (display), x > 0 ? x - 1 : x + 1, y, CurrentTime);
+        XSync (display, False);
+    }
     XTestFakeMotionEvent (display, DefaultScreen (display), x, y, CurrentTime);
     XSync (display, False);
+}
+
+bool XSession::waitUnderPointer (int pointerX, int pointerY, const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds (timeoutMs);
+    movePointer (pointerX, pointerY);
+    for (int round = 1;; ++round)
+    {
+        pause (50);
+        if (condition())
+            return true;
+        if (Clock::now() >= end)
+            return false;
+        movePointer (pointerX + round % 2, pointerY);
+    }
+}
+
+void XSession::click (int x, int y)
+{
+    movePointer (x, y);
     pause (60);
     XTestFakeButtonEvent (display, 1, True, CurrentTime);
     XSync (display, False);
@@ -211,6 +262,55 @@ void XSession::moveResize (WindowId window, int x, int y, int width, int height)
     XSync (display, False);
 }
 
+void XSession::watchTopLevelWindows()
+{
+    XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
+    XSync (display, False);
+}
+
+void XSession::takeEvent (_XEvent& anyEvent)
+{
+    XEvent& event = anyEvent;
+    switch (event.type)
+    {
+        case CreateNotify:
+        {
+            const auto& e = event.xcreatewindow;
+            windowEvents.push_back ({ WindowEvent::created, e.window, { e.x, e.y, e.width, e.height } });
+            break;
+        }
+        case ConfigureNotify:
+        {
+            const auto& e = event.xconfigure;
+            windowEvents.push_back ({ WindowEvent::configured, e.window, { e.x, e.y, e.width, e.height } });
+            break;
+        }
+        case MapNotify:
+            windowEvents.push_back ({ WindowEvent::mapped, event.xmap.window, {} });
+            break;
+        case UnmapNotify:
+            windowEvents.push_back ({ WindowEvent::unmapped, event.xunmap.window, {} });
+            break;
+        case DestroyNotify:
+            windowEvents.push_back ({ WindowEvent::destroyed, event.xdestroywindow.window, {} });
+            break;
+        default:
+            break;
+    }
+}
+
+std::vector<XSession::WindowEvent> XSession::takeWindowEvents()
+{
+    XSync (display, False);
+    while (XPending (display) > 0)
+    {
+        XEvent event {};
+        XNextEvent (display, &event);
+        takeEvent (event);
+    }
+    return std::exchange (windowEvents, {});
+}
+
 bool XSession::becomeSystemTray()
 {
     const auto root = DefaultRootWindow (display);
@@ -234,6 +334,7 @@ XSession::WindowId XSession::waitForDockRequest (int timeoutMs)
             XNextEvent (display, &event);
             if (event.type == ClientMessage && event.xclient.message_type == opcode && event.xclient.data.l[1] == 0)
                 return (WindowId) event.xclient.data.l[2];
+            takeEvent (event);
         }
         pause (20);
     } while (Clock::now() < end);

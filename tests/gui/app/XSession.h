@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 struct _XDisplay;
+union _XEvent;
 
 namespace ordel::test
 {
@@ -31,6 +33,7 @@ public:
     bool isOpen() const { return display != nullptr; }
     int screenWidth() const;
     int screenHeight() const;
+    WindowId rootWindow() const;
 
     /** The top-level windows whose _NET_WM_PID is `pid`, mapped or not. */
     std::vector<WindowId> windowsOfProcess (int pid);
@@ -45,6 +48,14 @@ public:
     /** A pixel of the window as 0xRRGGBB. */
     std::uint32_t pixel (WindowId, int x, int y);
 
+    /** All pixels of the window as 0xRRGGBB, row by row; empty when the window is gone. */
+    struct Picture
+    {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    Picture capture (WindowId);
+
     /** Waits until the pixel has the colour; false after the time-out. */
     bool waitForPixel (WindowId, int x, int y, std::uint32_t rgb, int timeoutMs);
 
@@ -54,6 +65,17 @@ public:
         provides that; a test provides this. */
     void nudge (WindowId);
 
+    /** Moves the pointer to a point of the screen so that the window there sees it move: a
+        pointer already on the point first steps off it (the server reports no motion for a
+        move that goes nowhere). */
+    void movePointer (int x, int y);
+
+    /** Keeps the pointer on a point of the screen, stepping between it and its right
+        neighbour, until the condition holds; false after the time-out. For what shows only
+        under a pointer that the program has seen arrive: the program may not yet have been
+        ready to see it the first time. */
+    bool waitUnderPointer (int pointerX, int pointerY, const std::function<bool()>& condition, int timeoutMs);
+
     /** A press and release of the left button at a point of the screen. */
     void click (int x, int y);
 
@@ -61,6 +83,28 @@ public:
     void requestClose (WindowId);
 
     void moveResize (WindowId, int x, int y, int width, int height);
+
+    /** What happened to a top-level window, with its place and size after it. */
+    struct WindowEvent
+    {
+        enum Kind
+        {
+            created,
+            configured,
+            mapped,
+            unmapped,
+            destroyed
+        };
+        Kind kind;
+        WindowId window;
+        WindowBox box; ///< created and configured only
+    };
+
+    /** From now on, records what happens to the screen's top-level windows. */
+    void watchTopLevelWindows();
+
+    /** The events recorded since the last call, oldest first. */
+    std::vector<WindowEvent> takeWindowEvents();
 
     /** Takes the system tray selection of the screen: programs started afterwards find a
         tray and ask it to dock their icon. */
@@ -71,6 +115,10 @@ public:
 
 private:
     _XDisplay* display = nullptr;
+    std::vector<WindowEvent> windowEvents;
+
+    /** Keeps what a watched window event tells; other events are of no interest. */
+    void takeEvent (_XEvent&);
     WindowId trayWindow = 0;
 };
 
