@@ -41,6 +41,34 @@ private:
 
 void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
+/** Runs the message loop until the condition holds; false after the time-out. */
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        pump (10);
+    }
+    return true;
+}
+
+/** Notes that a button has been clicked: its click arrives through the message loop. */
+struct ClickWatch final : juce::Button::Listener
+{
+    explicit ClickWatch (juce::Button& buttonToWatch)
+        : button (buttonToWatch)
+    {
+        button.addListener (this);
+    }
+    ~ClickWatch() override { button.removeListener (this); }
+    void buttonClicked (juce::Button*) override { clicked = true; }
+
+    juce::Button& button;
+    bool clicked = false;
+};
+
 struct Shell : ::testing::Test
 {
     ordel::test::TestServices services;
@@ -64,8 +92,10 @@ struct Shell : ::testing::Test
     {
         auto* button = main.getDemoList().findButton (caption);
         ASSERT_NE (button, nullptr) << caption;
+        ClickWatch watch (*button);
         button->triggerClick();
-        pump (50);
+        // The button's own action runs in the same message, right after its listeners.
+        ASSERT_TRUE (pumpUntil ([&] { return watch.clicked; })) << caption << " was not clicked";
     }
 };
 
@@ -213,15 +243,16 @@ TEST_F (Shell, MenuButtonSitsLeftOfTheTabsAndTheTabsMakeRoomForTheOpenPanel)
     EXPECT_EQ (main.getMenuButton().getButtonText(), "Menu");
     EXPECT_EQ (bar.getX(), 150);
 
+    // The panel slides in; the tabs move once it has arrived.
     main.getMenuButton().triggerClick();
-    pump (600); // the panel slides in
+    pumpUntil ([&] { return main.getSidePanel().getX() == 0 && bar.getX() == 0; });
     EXPECT_TRUE (main.getSidePanel().isPanelShowing());
     EXPECT_EQ (main.getSidePanel().getBounds(), juce::Rectangle<int> (0, 0, 200, 600));
     EXPECT_EQ (bar.getX(), 0); // 150 minus the panel's 200, not below 0
 
     // Choosing a view closes the panel again.
     choose (main, "Q7Mira");
-    pump (600);
+    pumpUntil ([&] { return bar.getX() == 150; });
     EXPECT_FALSE (main.getSidePanel().isPanelShowing());
     EXPECT_EQ (bar.getX(), 150);
 }
