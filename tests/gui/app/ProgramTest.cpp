@@ -24,8 +24,12 @@ constexpr std::uint32_t editorBackground = 0xd3d3d3; // the editor view's light 
 constexpr std::uint32_t homeBackground = 0x252525;
 constexpr std::uint32_t panelBackground = 0x2b2b2b;
 constexpr std::uint32_t panelRowUnderPointer = 0x353535; // a row's button lightens the panel under the pointer
-constexpr int startTimeoutMs = 20000;
-constexpr int exitTimeoutMs = 10000;
+// Every wait ends as soon as what it waits for is there; the limits only bound a failure.
+// They are generous because a machine running other builds, or a sanitizer build, can be
+// many times slower than a quiet one.
+constexpr int startTimeoutMs = 60000;
+constexpr int reactTimeoutMs = 20000; ///< for the program to answer the user's input
+constexpr int exitTimeoutMs = 20000;
 
 struct Program : ::testing::Test
 {
@@ -189,7 +193,7 @@ struct Program : ::testing::Test
         const auto centre = panelRow (row);
         return xs.waitUnderPointer (
             box.x + centre.x, box.y + centre.y,
-            [&] { return xs.pixel (window, rowProbeX, centre.y) == panelRowUnderPointer; }, 5000);
+            [&] { return xs.pixel (window, rowProbeX, centre.y) == panelRowUnderPointer; }, reactTimeoutMs);
     }
 
     /** Opens the side panel with the "Menu" button and waits until the panel answers the
@@ -260,7 +264,7 @@ TEST_F (Program, StartsWithItsWindowOnTheEditorAndEndsWhenTheWindowCloses)
     EXPECT_EQ (juce::Point<int> (box.x, box.y), mainWindowPlace());
 
     const auto corner = emptyCorner (box);
-    EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000))
+    EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs))
         << "not on the editor view" << seen (window, corner.x, corner.y) << screenshot ("start");
 
     EXPECT_FALSE (stateFile().exists()) << "nothing is written while the editor is open";
@@ -280,7 +284,7 @@ TEST_F (Program, ItsWindowAppearsOnceAtItsPlaceAndSize)
     ASSERT_NE (window, 0u) << whyNoWindow (*program);
     const auto box = xs.box (window);
     const auto corner = emptyCorner (box);
-    ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000))
+    ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs))
         << seen (window, corner.x, corner.y) << screenshot ("start");
 
     // Nothing else runs on this X server: every top-level window it reports is the program's.
@@ -355,17 +359,17 @@ TEST_F (Program, HomeAndTheEditorEntryReplaceTheView)
     const auto window = waitForMainWindow (*program);
     ASSERT_NE (window, 0u) << whyNoWindow (*program);
     const auto corner = emptyCorner (xs.box (window));
-    ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000))
+    ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs))
         << seen (window, corner.x, corner.y) << screenshot ("start");
 
     openSidePanel (window);
     clickInWindow (window, panelRow (0));
-    EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, homeBackground, 5000))
+    EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, homeBackground, reactTimeoutMs))
         << "Home did not show the home view" << seen (window, corner.x, corner.y) << screenshot ("home");
 
     openSidePanel (window);
     clickInWindow (window, panelRow (3));
-    EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000))
+    EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs))
         << "the Q7Mira entry did not show the editor" << seen (window, corner.x, corner.y) << screenshot ("entry");
 
     const auto exitCode = closeAndWait (*program, window);
@@ -385,7 +389,7 @@ TEST_F (Program, WithoutItsResourcesFolderItStillOpensOnTheEditor)
     const auto window = waitForMainWindow (*program);
     ASSERT_NE (window, 0u) << whyNoWindow (*program);
     const auto corner = emptyCorner (xs.box (window));
-    EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000))
+    EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs))
         << seen (window, corner.x, corner.y) << screenshot ("start");
 
     // The side panel has no entry to choose: clicking where it would be leaves the editor.
@@ -411,7 +415,7 @@ TEST_F (Program, TheTrayMenusQuitEndsTheProgram)
     const auto window = waitForMainWindow (*program);
     ASSERT_NE (window, 0u) << whyNoWindow (*program);
 
-    const auto icon = xs.waitForDockRequest (5000);
+    const auto icon = xs.waitForDockRequest (reactTimeoutMs);
     ASSERT_NE (icon, 0u) << "the program did not ask the tray to take its icon";
 
     // A tray gives the icon its place and size, and gives them again until the icon shows
@@ -427,7 +431,8 @@ TEST_F (Program, TheTrayMenusQuitEndsTheProgram)
                && showsAPicture (icon);
     };
     bool shown = false;
-    for (int attempt = 0; attempt < 20 && !shown; ++attempt)
+    const auto placingEnd = juce::Time::getMillisecondCounter() + (juce::uint32) reactTimeoutMs;
+    while (!shown && juce::Time::getMillisecondCounter() < placingEnd)
     {
         xs.moveResize (icon, place.x, place.y, place.width, place.height);
         for (int check = 0; check < 10 && !shown; ++check)
@@ -442,7 +447,8 @@ TEST_F (Program, TheTrayMenusQuitEndsTheProgram)
 
     // The menu opens a moment later, as a window of its own.
     XSession::WindowId menu = 0;
-    for (int attempt = 0; attempt < 100 && menu == 0; ++attempt)
+    const auto menuEnd = juce::Time::getMillisecondCounter() + (juce::uint32) reactTimeoutMs;
+    for (int attempt = 0; menu == 0 && juce::Time::getMillisecondCounter() < menuEnd; ++attempt)
     {
         for (auto candidate : xs.windowsOfProcess (program->pid()))
             if (candidate != window && candidate != icon && xs.isViewable (candidate))
@@ -459,7 +465,7 @@ TEST_F (Program, TheTrayMenusQuitEndsTheProgram)
     const juce::Point<int> item { box.width / 2, box.height / 2 }, probe { box.width - 8, box.height / 2 };
     const auto unlit = xs.pixel (menu, probe.x, probe.y);
     ASSERT_TRUE (xs.waitUnderPointer (
-        box.x + item.x, box.y + item.y, [&] { return xs.pixel (menu, probe.x, probe.y) != unlit; }, 5000))
+        box.x + item.x, box.y + item.y, [&] { return xs.pixel (menu, probe.x, probe.y) != unlit; }, reactTimeoutMs))
         << "\"Quit\" did not light up under the pointer" << seen (menu, probe.x, probe.y) << screenshot ("quit");
 
     // A menu takes no release of the button in its first quarter second (the release of the

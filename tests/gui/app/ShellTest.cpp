@@ -42,7 +42,7 @@ private:
 void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
 /** Runs the message loop until the condition holds; false after the time-out. */
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 20000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (!condition())
