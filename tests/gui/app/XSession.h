@@ -115,11 +115,11 @@ public:
 
 private:
     _XDisplay* display = nullptr;
+    WindowId trayWindow = 0;
     std::vector<WindowEvent> windowEvents;
 
     /** Keeps what a watched window event tells; other events are of no interest. */
     void takeEvent (_XEvent&);
-    WindowId trayWindow = 0;
 };
 
 } // namespace ordel::test
