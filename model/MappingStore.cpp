@@ -3,6 +3,7 @@
 #include "model/AtomicWrite.h"
 #include "model/DocumentIds.h"
 #include "model/SlotFlags.h"
+#include "model/TreeXmlWriter.h"
 #include "model/UntrustedXml.h"
 #include "model/Values.h"
 #include "platform/Services.h"
@@ -85,14 +86,12 @@ bool MappingStore::saveState()
 
 juce::Result MappingStore::saveMappingFile (const juce::File& file)
 {
-    const auto xml = document.getTree().createXml();
-    if (xml == nullptr)
+    // Written in memory first so that the file is replaced only by a complete document.
+    const auto text = writeTreeAsXml (document.getTree(), mappingFileFormat());
+    if (!text.has_value())
         return juce::Result::fail (couldNotSave);
 
-    // Written in memory first so that the file is replaced only by a complete document.
-    juce::MemoryOutputStream text;
-    xml->writeTo (text, mappingFileFormat());
-    if (!writeFileAtomically (file, text.getData(), text.getDataSize()))
+    if (!writeFileAtomically (file, text->data(), text->size()))
         return juce::Result::fail (failedToWrite);
     return juce::Result::ok();
 }
