@@ -3,6 +3,7 @@
 #include "model/AtomicWrite.h"
 #include "model/DocumentIds.h"
 #include "model/SlotFlags.h"
+#include "model/TreeFromXml.h"
 #include "model/TreeXmlWriter.h"
 #include "model/UntrustedXml.h"
 #include "model/Values.h"
@@ -53,11 +54,7 @@ void MappingStore::loadState()
     if (text.isEmpty())
         return;
 
-    const auto xml = UntrustedXml::parse (text);
-    if (xml == nullptr)
-        return;
-
-    auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = takeTreeFromXml (UntrustedXml::parse (text));
     if (!tree.isValid())
         return;
 
@@ -76,11 +73,11 @@ bool MappingStore::saveState()
 {
     openStateFile();
 
-    const auto xml = document.getTree().createXml();
-    if (xml == nullptr)
+    const auto text = writeTreeAsXml (document.getTree(), juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    if (!text.has_value())
         return false;
 
-    state.setValue (stateKey, xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+    state.setValue (stateKey, juce::String::fromUTF8 (text->data(), (int) text->size()));
     return state.save();
 }
 
@@ -111,7 +108,7 @@ juce::Result MappingStore::takeLoadedDocument (std::unique_ptr<juce::XmlElement>
     if (xml == nullptr)
         return juce::Result::fail (couldNotLoad);
 
-    auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = takeTreeFromXml (std::move (xml));
     if (!tree.isValid())
         return juce::Result::fail (couldNotLoad);
 
