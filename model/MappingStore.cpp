@@ -83,12 +83,14 @@ bool MappingStore::saveState()
 
 juce::Result MappingStore::saveMappingFile (const juce::File& file)
 {
-    // Written in memory first so that the file is replaced only by a complete document.
-    const auto text = writeTreeAsXml (document.getTree(), mappingFileFormat());
-    if (!text.has_value())
+    const auto tree = document.getTree();
+    if (!tree.isValid())
         return juce::Result::fail (couldNotSave);
 
-    if (!writeFileAtomically (file, text->data(), text->size()))
+    // Written into a temporary file beside it, which replaces the file only once complete.
+    const auto written = writeFileAtomically (file, [&] (juce::OutputStream& out)
+                                              { return writeTreeAsXml (tree, mappingFileFormat(), out); });
+    if (!written)
         return juce::Result::fail (failedToWrite);
     return juce::Result::ok();
 }

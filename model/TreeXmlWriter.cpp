@@ -27,18 +27,109 @@ constexpr std::array<bool, 128> makePlainCharacterTable()
 
 constexpr auto plainCharacters = makePlainCharacterTable();
 
+/** True when JUCE makes the XML of some node in a way of its own: binary values, written
+    as "base64:" attributes, and a property name held twice, which JUCE writes once (in
+    the first place, with the last value) and the tree's public interface cannot read
+    by position. */
+bool needsJucesOwnWriter (const juce::ValueTree& node, std::vector<juce::Identifier>& names)
+{
+    const int numProperties = node.getNumProperties();
+    names.clear();
+    for (int i = 0; i < numProperties; ++i)
+    {
+        auto name = node.getPropertyName (i);
+        for (const auto& earlier : names)
+            if (earlier == name)
+                return true;
+        names.push_back (std::move (name));
+    }
+    for (const auto& name : names)
+        if (node.getPropertyPointer (name)->isBinaryData())
+            return true;
+
+    for (const auto& child : node)
+        if (needsJucesOwnWriter (child, names))
+            return true;
+    return false;
+}
+
+/** Writes the text into a buffer, which is handed to the stream (when there is one)
+    whenever it has grown past a chunk, so that a whole file is never held in memory. */
 class Writer
 {
 public:
-    Writer (std::string& output, const juce::XmlElement::TextFormat& format)
-        : out (output)
-        , newLine (format.newLineChars)
-        , lineWrapLength (format.lineWrapLength)
+    Writer (const juce::XmlElement::TextFormat& f, juce::OutputStream* s)
+        : format (f)
+        , stream (s)
+        , newLine (f.newLineChars)
+        , lineWrapLength (f.lineWrapLength)
     {
+        out.reserve (stream != nullptr ? chunkSize + 4096 : 64 * 1024);
     }
 
-    /** False when the node (or one below it) needs JUCE's own conversion to XML. */
-    bool writeElement (const juce::ValueTree& node, int indentation)
+    void writeDocument (const juce::ValueTree& root)
+    {
+        writeProlog();
+        writeElement (root, newLine == nullptr ? -1 : 0);
+        if (newLine != nullptr)
+            out += newLine;
+        drain (true);
+    }
+
+    std::string& text() { return out; }
+    bool streamAcceptedEverything() const { return streamOk; }
+
+private:
+    static constexpr std::size_t chunkSize = 64 * 1024;
+
+    const juce::XmlElement::TextFormat& format;
+    juce::OutputStream* const stream;
+    const char* const newLine;
+    const int lineWrapLength;
+    std::string out;
+    bool streamOk = true;
+
+    void drain (bool everything)
+    {
+        if (stream == nullptr || out.empty() || (!everything && out.size() < chunkSize))
+            return;
+        streamOk = stream->write (out.data(), out.size()) && streamOk;
+        out.clear();
+    }
+
+    /** The header and DTD lines of XmlElement::writeTo. */
+    void writeProlog()
+    {
+        const auto endProlog = [&] (int lines)
+        {
+            if (newLine == nullptr)
+                out += ' ';
+            else
+                for (int i = 0; i < lines; ++i)
+                    out += newLine;
+        };
+
+        if (format.customHeader.isNotEmpty())
+        {
+            append (format.customHeader);
+            endProlog (2);
+        }
+        else if (format.addDefaultHeader)
+        {
+            out += "<?xml version=\"1.0\" encoding=\"";
+            append (format.customEncoding.isNotEmpty() ? format.customEncoding : juce::String ("UTF-8"));
+            out += "\"?>";
+            endProlog (2);
+        }
+
+        if (format.dtd.isNotEmpty())
+        {
+            append (format.dtd);
+            endProlog (1);
+        }
+    }
+
+    void writeElement (const juce::ValueTree& node, int indentation)
     {
         if (indentation >= 0)
             out.append ((std::size_t) indentation, ' ');
@@ -46,15 +137,14 @@ public:
         const auto& type = node.getType().toString();
         out += '<';
         append (type);
-
-        if (!writeAttributes (node, (std::size_t) (indentation + type.length() + 1), indentation >= 0))
-            return false;
+        writeAttributes (node, (std::size_t) (indentation + type.length() + 1), indentation >= 0);
 
         const int numChildren = node.getNumChildren();
         if (numChildren == 0)
         {
             out += "/>";
-            return true;
+            drain (false);
+            return;
         }
 
         out += '>';
@@ -63,8 +153,7 @@ public:
         {
             if (indentation >= 0)
                 out += newLine;
-            if (!writeElement (node.getChild (i), childIndentation))
-                return false;
+            writeElement (node.getChild (i), childIndentation);
         }
 
         if (indentation >= 0)
@@ -75,36 +164,17 @@ public:
         out += "</";
         append (type);
         out += '>';
-        return true;
+        drain (false);
     }
 
-private:
-    std::string& out;
-    const char* const newLine;
-    const int lineWrapLength;
-    std::vector<juce::Identifier> names;
-
-    bool writeAttributes (const juce::ValueTree& node, std::size_t attributeIndentation, bool wrapLines)
+    void writeAttributes (const juce::ValueTree& node, std::size_t attributeIndentation, bool wrapLines)
     {
         const int numProperties = node.getNumProperties();
-        names.clear();
+        int lineLength = 0;
         for (int i = 0; i < numProperties; ++i)
         {
-            auto name = node.getPropertyName (i);
-            // One name held twice gives one attribute in JUCE's XML (the first place, the
-            // last value), which the tree's public interface cannot reproduce.
-            for (const auto& earlier : names)
-                if (earlier == name)
-                    return false;
-            names.push_back (std::move (name));
-        }
-
-        int lineLength = 0;
-        for (const auto& name : names)
-        {
-            const auto* value = node.getPropertyPointer (name);
-            if (value == nullptr || value->isBinaryData())
-                return false; // written as a "base64:" attribute by JUCE
+            const auto name = node.getPropertyName (i);
+            const auto& value = *node.getPropertyPointer (name);
 
             if (lineLength > lineWrapLength && wrapLines)
             {
@@ -117,19 +187,22 @@ private:
             out += ' ';
             append (name.toString());
             out += "=\"";
-            if (value->isInt())
-                appendDecimal ((int) *value);
-            else if (value->isInt64())
-                appendDecimal ((juce::int64) *value);
+            if (value.isInt())
+                appendDecimal ((int) value);
+            else if (value.isInt64())
+                appendDecimal ((juce::int64) value);
             else
-                appendEscaped (value->toString());
+                appendEscaped (value.toString());
             out += '"';
             lineLength += (int) (out.size() - start);
         }
-        return true;
     }
 
-    void append (const juce::String& text) { out.append (text.toRawUTF8(), text.getNumBytesAsUTF8()); }
+    void append (const juce::String& text)
+    {
+        const auto* bytes = text.toRawUTF8();
+        out.append (bytes, std::strlen (bytes));
+    }
 
     template <typename Integer>
     void appendDecimal (Integer number)
@@ -188,48 +261,10 @@ private:
     }
 };
 
-void appendText (std::string& out, const juce::String& text)
+bool canWriteDirectly (const juce::ValueTree& tree)
 {
-    out.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
-}
-
-/** The header and DTD lines of XmlElement::writeTo. */
-void writeProlog (std::string& out, const juce::XmlElement::TextFormat& format)
-{
-    const auto endProlog = [&] (int lines)
-    {
-        if (format.newLineChars == nullptr)
-            out += ' ';
-        else
-            for (int i = 0; i < lines; ++i)
-                out += format.newLineChars;
-    };
-
-    if (format.customHeader.isNotEmpty())
-    {
-        appendText (out, format.customHeader);
-        endProlog (2);
-    }
-    else if (format.addDefaultHeader)
-    {
-        out += "<?xml version=\"1.0\" encoding=\"";
-        appendText (out, format.customEncoding.isNotEmpty() ? format.customEncoding : juce::String ("UTF-8"));
-        out += "\"?>";
-        endProlog (2);
-    }
-
-    if (format.dtd.isNotEmpty())
-    {
-        appendText (out, format.dtd);
-        endProlog (1);
-    }
-}
-
-std::string writeWithJuce (const juce::ValueTree& tree, const juce::XmlElement::TextFormat& format)
-{
-    juce::MemoryOutputStream text;
-    tree.createXml()->writeTo (text, format);
-    return std::string (static_cast<const char*> (text.getData()), text.getDataSize());
+    std::vector<juce::Identifier> names;
+    return !needsJucesOwnWriter (tree, names);
 }
 } // namespace
 
@@ -238,17 +273,33 @@ std::optional<std::string> writeTreeAsXml (const juce::ValueTree& tree, const ju
     if (!tree.isValid())
         return std::nullopt;
 
-    std::string out;
-    out.reserve (64 * 1024);
-    writeProlog (out, format);
+    if (!canWriteDirectly (tree))
+    {
+        juce::MemoryOutputStream text;
+        tree.createXml()->writeTo (text, format);
+        return std::string (static_cast<const char*> (text.getData()), text.getDataSize());
+    }
 
-    Writer writer (out, format);
-    if (!writer.writeElement (tree, format.newLineChars == nullptr ? -1 : 0))
-        return writeWithJuce (tree, format);
+    Writer writer (format, nullptr);
+    writer.writeDocument (tree);
+    return std::move (writer.text());
+}
 
-    if (format.newLineChars != nullptr)
-        out += format.newLineChars;
-    return out;
+bool writeTreeAsXml (const juce::ValueTree& tree, const juce::XmlElement::TextFormat& format, juce::OutputStream& out)
+{
+    if (!tree.isValid())
+        return false;
+
+    if (!canWriteDirectly (tree))
+    {
+        juce::MemoryOutputStream text;
+        tree.createXml()->writeTo (text, format);
+        return out.write (text.getData(), text.getDataSize());
+    }
+
+    Writer writer (format, &out);
+    writer.writeDocument (tree);
+    return writer.streamAcceptedEverything();
 }
 
 } // namespace ordel

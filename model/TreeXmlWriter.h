@@ -27,4 +27,8 @@ namespace ordel
     Empty for an invalid tree (createXml gives nothing). */
 std::optional<std::string> writeTreeAsXml (const juce::ValueTree& tree, const juce::XmlElement::TextFormat& format);
 
+/** The same text written to `out` as it is made, a chunk at a time. False for an invalid
+    tree (nothing is written) and when the stream refused a write. */
+bool writeTreeAsXml (const juce::ValueTree& tree, const juce::XmlElement::TextFormat& format, juce::OutputStream& out);
+
 } // namespace ordel

@@ -70,6 +70,10 @@ void expectSameAsJuce (const juce::ValueTree& tree, const char* what)
         const auto expected = juceText (tree, f.format);
         ASSERT_EQ (written->size(), expected.size());
         EXPECT_TRUE (*written == expected);
+
+        juce::MemoryOutputStream streamed;
+        ASSERT_TRUE (ordel::writeTreeAsXml (tree, f.format, streamed));
+        EXPECT_TRUE (std::string (static_cast<const char*> (streamed.getData()), streamed.getDataSize()) == expected);
     }
 }
 
@@ -243,5 +247,43 @@ TEST (TreeXmlWriterTest, RandomTreesAreWrittenAsJuceWritesThem)
         expectSameAsJuce (makeTree (0), ("random tree " + juce::String (i)).toRawUTF8());
 }
 
-TEST (TreeXmlWriterTest, InvalidTreeGivesNothing) { EXPECT_FALSE (ordel::writeTreeAsXml ({}, Format()).has_value()); }
+TEST (TreeXmlWriterTest, InvalidTreeGivesNothing)
+{
+    EXPECT_FALSE (ordel::writeTreeAsXml ({}, Format()).has_value());
+    juce::MemoryOutputStream out;
+    EXPECT_FALSE (ordel::writeTreeAsXml ({}, Format(), out));
+    EXPECT_EQ (out.getDataSize(), 0u);
+}
+
+/** Takes the first `capacity` bytes, then refuses every write. */
+class FullStream : public juce::MemoryOutputStream
+{
+public:
+    explicit FullStream (size_t c)
+        : capacity (c)
+    {
+    }
+
+    bool write (const void* data, size_t numBytes) override
+    {
+        if (getDataSize() + numBytes > capacity)
+            return false;
+        return juce::MemoryOutputStream::write (data, numBytes);
+    }
+
+private:
+    size_t capacity;
+};
+
+TEST (TreeXmlWriterTest, AStreamThatRefusesAWriteFailsTheWrite)
+{
+    const auto tree = MappingDocument().getTree();
+    for (const size_t capacity : { (size_t) 0, (size_t) 100, (size_t) 200000, (size_t) 2000000 })
+    {
+        FullStream out (capacity);
+        EXPECT_FALSE (ordel::writeTreeAsXml (tree, Format(), out)) << capacity;
+    }
+    FullStream roomy (8 * 1024 * 1024);
+    EXPECT_TRUE (ordel::writeTreeAsXml (tree, Format(), roomy));
+}
 } // namespace
