@@ -27,32 +27,6 @@ constexpr std::array<bool, 128> makePlainCharacterTable()
 
 constexpr auto plainCharacters = makePlainCharacterTable();
 
-/** True when JUCE makes the XML of some node in a way of its own: binary values, written
-    as "base64:" attributes, and a property name held twice, which JUCE writes once (in
-    the first place, with the last value) and the tree's public interface cannot read
-    by position. */
-bool needsJucesOwnWriter (const juce::ValueTree& node, std::vector<juce::Identifier>& names)
-{
-    const int numProperties = node.getNumProperties();
-    names.clear();
-    for (int i = 0; i < numProperties; ++i)
-    {
-        auto name = node.getPropertyName (i);
-        for (const auto& earlier : names)
-            if (earlier == name)
-                return true;
-        names.push_back (std::move (name));
-    }
-    for (const auto& name : names)
-        if (node.getPropertyPointer (name)->isBinaryData())
-            return true;
-
-    for (const auto& child : node)
-        if (needsJucesOwnWriter (child, names))
-            return true;
-    return false;
-}
-
 /** Writes the text into a buffer, which is handed to the stream (when there is one)
     whenever it has grown past a chunk, so that a whole file is never held in memory. */
 class Writer
@@ -88,6 +62,13 @@ private:
     const int lineWrapLength;
     std::string out;
     bool streamOk = true;
+
+    struct Property
+    {
+        juce::Identifier name;
+        const juce::var* value;
+    };
+    std::vector<Property> properties;
 
     void drain (bool everything)
     {
@@ -169,33 +150,62 @@ private:
 
     void writeAttributes (const juce::ValueTree& node, std::size_t attributeIndentation, bool wrapLines)
     {
+        // A name held twice (only a hand-made file gives one) becomes one attribute in
+        // JUCE's XML, in the first place with the last value, and a binary value becomes a
+        // "base64:" attribute: such a node's attributes are taken from JUCE itself.
+        bool derivedByJuce = false;
+        properties.clear();
         const int numProperties = node.getNumProperties();
-        int lineLength = 0;
         for (int i = 0; i < numProperties; ++i)
         {
-            const auto name = node.getPropertyName (i);
-            const auto& value = *node.getPropertyPointer (name);
+            auto name = node.getPropertyName (i);
+            for (const auto& earlier : properties)
+                derivedByJuce = derivedByJuce || earlier.name == name;
+            const auto* value = node.getPropertyPointer (name);
+            derivedByJuce = derivedByJuce || value->isBinaryData();
+            properties.push_back ({ std::move (name), value });
+        }
 
+        int lineLength = 0;
+        const auto writeAttribute = [&] (const juce::String& name, auto&& writeValue)
+        {
             if (lineLength > lineWrapLength && wrapLines)
             {
                 out += newLine;
                 out.append (attributeIndentation, ' ');
                 lineLength = 0;
             }
-
             const auto start = out.size();
             out += ' ';
-            append (name.toString());
+            append (name);
             out += "=\"";
-            if (value.isInt())
-                appendDecimal ((int) value);
-            else if (value.isInt64())
-                appendDecimal ((juce::int64) value);
-            else
-                appendEscaped (value.toString());
+            writeValue();
             out += '"';
             lineLength += (int) (out.size() - start);
+        };
+
+        if (!derivedByJuce)
+        {
+            for (const auto& property : properties)
+                writeAttribute (property.name.toString(), [&] { appendValue (*property.value); });
+            return;
         }
+
+        auto alone = node.createCopy();
+        alone.removeAllChildren (nullptr);
+        const auto xml = alone.createXml();
+        for (int i = 0; i < xml->getNumAttributes(); ++i)
+            writeAttribute (xml->getAttributeName (i), [&] { appendEscaped (xml->getAttributeValue (i)); });
+    }
+
+    void appendValue (const juce::var& value)
+    {
+        if (value.isInt())
+            appendDecimal ((int) value);
+        else if (value.isInt64())
+            appendDecimal ((juce::int64) value);
+        else
+            appendEscaped (value.toString());
     }
 
     void append (const juce::String& text)
@@ -261,24 +271,12 @@ private:
     }
 };
 
-bool canWriteDirectly (const juce::ValueTree& tree)
-{
-    std::vector<juce::Identifier> names;
-    return !needsJucesOwnWriter (tree, names);
-}
 } // namespace
 
 std::optional<std::string> writeTreeAsXml (const juce::ValueTree& tree, const juce::XmlElement::TextFormat& format)
 {
     if (!tree.isValid())
         return std::nullopt;
-
-    if (!canWriteDirectly (tree))
-    {
-        juce::MemoryOutputStream text;
-        tree.createXml()->writeTo (text, format);
-        return std::string (static_cast<const char*> (text.getData()), text.getDataSize());
-    }
 
     Writer writer (format, nullptr);
     writer.writeDocument (tree);
@@ -289,13 +287,6 @@ bool writeTreeAsXml (const juce::ValueTree& tree, const juce::XmlElement::TextFo
 {
     if (!tree.isValid())
         return false;
-
-    if (!canWriteDirectly (tree))
-    {
-        juce::MemoryOutputStream text;
-        tree.createXml()->writeTo (text, format);
-        return out.write (text.getData(), text.getDataSize());
-    }
 
     Writer writer (format, &out);
     writer.writeDocument (tree);

@@ -19,10 +19,10 @@ namespace ordel
     unescaped, values escaped (&amp; &quot; &lt; &gt;, every other character outside
     JUCE's plain set, non-ASCII and line breaks included, as a numeric reference), integers
     in decimal, other values through juce::var::toString, long start tags wrapped after
-    `lineWrapLength` characters. The rare trees whose XML JUCE derives in a way of its own
-    (binary values, written as "base64:" attributes, and nodes holding one property name
-    twice, which only a hand-made file can give) are handed to JUCE's own writer, so the
-    bytes are the same for every tree.
+    `lineWrapLength` characters. The attributes of the rare nodes JUCE converts in a way of
+    its own (binary values, written as "base64:" attributes, and a property name held
+    twice, which only a hand-made file can give) are taken from JUCE's own conversion of
+    that node, so the bytes are the same for every tree.
 
     Empty for an invalid tree (createXml gives nothing). */
 std::optional<std::string> writeTreeAsXml (const juce::ValueTree& tree, const juce::XmlElement::TextFormat& format);

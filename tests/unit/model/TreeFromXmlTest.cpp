@@ -60,8 +60,9 @@ TEST (TreeFromXmlTest, SameTreeAsJucesFromXml)
         { "edited document", documentText (edited.getTree()) },
         { "one element", "<slots/>" },
         { "character references", "<slots a=\"&#233;&lt;&amp;&quot;&#10;\" b=''/>" },
-        { "binary values",
-          "<slots base64:blob=\"AAECAwQ=\"><slot base64:bad=\"not base64!\" base64:=\"AQID\"/></slots>" },
+        { "binary values", "<slots base64:blob=\"" + juce::MemoryBlock ("\x00\x01\xfe", 3).toBase64Encoding()
+                               + "\"><slot base64:bad=\"AAECAwQ=\" base64:q=\""
+                               + juce::MemoryBlock ("z", 1).toBase64Encoding() + "\"/></slots>" },
         { "a name held twice", "<slots id=\"0\" id=\"1\"><slot a=\"1\" b=\"2\" a=\"3\"/></slots>" },
         { "text, CDATA and comments between elements",
           "<slots>text<slot>more<![CDATA[data]]><ctl/>tail</slot><!-- c --><slot/>end</slots>" },

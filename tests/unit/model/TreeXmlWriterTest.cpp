@@ -152,6 +152,7 @@ TEST (TreeXmlWriterTest, ValuesOfEveryKindAndUnknownProperties)
         { "undefined", juce::var::undefined() },
         { "empty", "" },
         { "futureProperty", "unknown to this editor" },
+        { "blob", juce::MemoryBlock ("\x01\x02\x03\x04\x05", 5) },
     };
     for (const auto& p : properties)
         control.setProperty (p.name, p.value, nullptr);
@@ -180,16 +181,23 @@ TEST (TreeXmlWriterTest, LoadedDocumentsAndThoseJuceDerivesItsOwnWay)
         const char* what;
         juce::String xml;
     };
+    // JUCE's own base64 form ("size.characters"), which fromXml turns into binary values.
+    const auto blob = juce::MemoryBlock ("\x00\x01\x02\xff", 4).toBase64Encoding();
+    const auto small = juce::MemoryBlock ("abc", 3).toBase64Encoding();
     const Case cases[] {
         // Values read from a file are text, not numbers.
         { "a document read back", savedText },
         { "character references", "<slots a=\"&#233;&#x20AC;&#10;&#13;&#9;&lt;&gt;&amp;&quot;&apos;\"/>" },
         // "base64:" attributes become binary values, which JUCE writes back as base64.
-        { "binary value", "<slots current=\"0\"><slot base64:blob=\"AAECAwQ=\" id=\"0\"/></slots>" },
+        { "binary value", "<slots current=\"0\"><slot base64:blob=\"" + blob + "\" id=\"0\"/></slots>" },
+        { "not JUCE's base64, so text", "<slots><slot base64:blob=\"AAECAwQ=\" id=\"0\"/></slots>" },
         { "binary value next to a text one of the same XML name",
-          "<slots><slot base64:x=\"AQID\" x=\"text\" y=\"1\"/></slots>" },
+          "<slots><slot base64:x=\"" + small + "\" x=\"text\" y=\"1\"/></slots>" },
         // A hand-made file may hold one attribute twice; the tree then holds the name twice.
         { "a property name held twice", "<slots><slot id=\"0\" name=\"a\" id=\"1\" name=\"b\" other=\"c\"/></slots>" },
+        { "a parent holding both, with its children",
+          "<slots id=\"0\" base64:b=\"" + small
+              + "\" id=\"1\" ver=\"1.32\"><slot a=\"1\" a=\"2\"><ctl/></slot><slot/></slots>" },
         { "a long element held twice",
           "<slots>" + juce::String::repeatedString ("<ctl a=\"1111111111\" b=\"222222222222222\" a=\"3\"/>", 3)
               + "</slots>" },
@@ -217,7 +225,7 @@ TEST (TreeXmlWriterTest, RandomTreesAreWrittenAsJuceWritesThem)
         {
             const auto name = names[random.nextInt (names.size())] + juce::String (random.nextInt (4));
             juce::var value;
-            switch (random.nextInt (6))
+            switch (random.nextInt (12))
             {
                 case 0:
                     value = random.nextInt();
@@ -231,6 +239,13 @@ TEST (TreeXmlWriterTest, RandomTreesAreWrittenAsJuceWritesThem)
                 case 3:
                     value = random.nextBool();
                     break;
+                case 4:
+                {
+                    juce::MemoryBlock bytes ((size_t) random.nextInt (40));
+                    random.fillBitsRandomly (bytes.getData(), bytes.getSize());
+                    value = bytes;
+                    break;
+                }
                 default:
                     value = texts[(std::size_t) random.nextInt ((int) texts.size())];
                     break;
