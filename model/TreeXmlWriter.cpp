@@ -74,7 +74,10 @@ private:
     {
         if (stream == nullptr || out.empty() || (!everything && out.size() < chunkSize))
             return;
-        streamOk = stream->write (out.data(), out.size()) && streamOk;
+        // After a refused write the rest is still made (the caller is told at the end)
+        // but no longer offered to the stream.
+        if (streamOk)
+            streamOk = stream->write (out.data(), out.size());
         out.clear();
     }
 
