@@ -1,17 +1,22 @@
 #include "app/EditorView.h"
 
+#include "app/EditorSession.h"
 #include "app/Resources.h"
+#include "link/EditorLink.h"
 
 namespace
 {
-/** Stands where the mapping editor goes until the editor is part of the program: it shows
-    the editor's top strip (logo and device picture) and the controller's mixer artwork. It
-    keeps no user data, so it has no session to end. */
-class PlaceholderEditorView final : public juce::Component
+/** Stands where the mapping editor's pages go until they are part of the program: it shows
+    the editor's top strip (logo and device picture) and the controller's mixer artwork. The
+    device link is real: opening the view loads the stored mapping and starts keeping the
+    controller in step with it; ending the session writes the state file and lets go of the
+    controller's ports. */
+class PlaceholderEditorView final : public juce::Component, public EditorSession
 {
 public:
     explicit PlaceholderEditorView (int productIdToEdit)
         : productId (productIdToEdit)
+        , link (productIdToEdit)
         , logo (getImageFromResources ("Vantor Logo.png"))
         , device (getImageFromResources ("tsa-g2.png"))
         , mixer (getImageFromResources ("bkg/Tarsa G2.jpg"))
@@ -48,8 +53,11 @@ public:
                           area.reduced (16).withTrimmedTop (34).removeFromTop (24), juce::Justification::centred, 1);
     }
 
+    void endSession() override { link.close(); }
+
 private:
     int productId;
+    NsQ7mira::EditorLink link;
     juce::Image logo, device, mixer;
 };
 } // namespace

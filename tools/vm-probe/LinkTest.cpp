@@ -24,6 +24,7 @@
 #include "model/SlotFlags.h"
 #include "platform/Services.h"
 #include "sim/ControllerRecord.h"
+#include "sim/TransferStream.h"
 #include "upgrader/BootloaderMidiHandler.h"
 
 #include <juce_events/juce_events.h>
@@ -106,10 +107,7 @@ juce::String sequencerClients()
     return clients.joinIntoString (", ");
 }
 
-Bytes bytesOf (const juce::MidiMessage& message)
-{
-    return Bytes (message.getRawData(), message.getRawData() + message.getRawDataSize());
-}
+using ordel::sim::bytesOf;
 
 juce::String hexOf (const Bytes& bytes, size_t limit = 12)
 {
@@ -117,26 +115,9 @@ juce::String hexOf (const Bytes& bytes, size_t limit = 12)
     return bytes.size() > limit ? text + " .. (" + juce::String ((int) bytes.size()) + " bytes)" : text;
 }
 
-/** The messages of one slot transfer as the encoder's images make them, with the padding
-    message where the link sends it: what a unit that takes everything receives. */
 std::vector<Bytes> expectedTransfer (int slot, int daw, int fingerprint)
 {
-    namespace Frames = NsQ7mira::TransferFrames;
-    std::vector<juce::MidiMessage> frames { Frames::begin (slot, daw, fingerprint) };
-    for (int k = 1; k <= Frames::numDataPackets; ++k)
-        frames.push_back (Frames::data (slot, daw, k));
-    for (int k = 1; k <= Frames::numTextPackets; ++k)
-        frames.push_back (Frames::text (slot, daw, k));
-    frames.push_back (Frames::end (slot, daw, fingerprint));
-
-    std::vector<Bytes> stream;
-    for (const auto& frame : frames)
-    {
-        if (Frames::needsPadding (frame))
-            stream.push_back (bytesOf (Frames::padding()));
-        stream.push_back (bytesOf (frame));
-    }
-    return stream;
+    return ordel::sim::expectedSlotTransfer (slot, daw, fingerprint);
 }
 
 /** Where two message streams part, or an empty text when they are equal. */

@@ -51,6 +51,9 @@ struct Program : ::testing::Test
                       { "XDG_CACHE_HOME", home.getChildFile ("cache").getFullPathName().toStdString() } });
     }
 
+    /** The program's state file under the test's XDG_CONFIG_HOME. */
+    juce::File stateFile() const { return home.getChildFile ("config/VantorAudio/Q7Mira/Q7Mira.conf"); }
+
     /** A point inside the content area, clear of everything the views draw there. */
     static juce::Point<int> emptyCorner (const ordel::test::WindowBox& box)
     {
@@ -123,9 +126,11 @@ TEST_F (Program, StartsWithItsWindowOnTheEditorAndEndsWhenTheWindowCloses)
     const auto corner = emptyCorner (box);
     EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, 5000)) << "not on the editor view";
 
+    EXPECT_FALSE (stateFile().exists()) << "nothing is written while the editor is open";
     const auto exitCode = closeAndWait (*program, window);
     ASSERT_TRUE (exitCode.has_value()) << "still running, or ended by signal " << program->terminatingSignal();
     EXPECT_EQ (*exitCode, 0);
+    EXPECT_TRUE (stateFile().existsAsFile()) << "closing the editor writes the state file";
 }
 
 TEST_F (Program, ATerminationRequestEndsItInOrder)
@@ -140,6 +145,7 @@ TEST_F (Program, ATerminationRequestEndsItInOrder)
     const auto exitCode = waitForEnd (*program, window);
     ASSERT_TRUE (exitCode.has_value()) << "still running, or ended by signal " << program->terminatingSignal();
     EXPECT_EQ (*exitCode, 0);
+    EXPECT_TRUE (stateFile().existsAsFile()) << "the mapping is kept at log-out too";
 }
 
 TEST_F (Program, ASecondLaunchEndsAtOnceAndLeavesTheFirstRunning)

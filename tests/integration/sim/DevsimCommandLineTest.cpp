@@ -1,22 +1,15 @@
 // q7mira-devsim as a user starts it: its record file, and what it says where it cannot run
 // (help and refused options: tests/devsim/tests.cmake; its work on the real sequencer is
 // tested inside the VM, tests/vm, as this machine has none).
+#include "support/BuiltFiles.h"
+
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::File devsimExecutable()
-{
-    const auto binaryDir = juce::SystemStats::getEnvironmentVariable ("ORDEL_TEST_BINARY_DIR", {});
-    const auto root = juce::File::isAbsolutePath (binaryDir)
-                          ? juce::File (binaryDir)
-                          : juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                .getParentDirectory()
-                                .getParentDirectory();
-    return root.getChildFile ("tools/q7mira-devsim/q7mira-devsim");
-}
+juce::File devsimExecutable() { return ordel::test::builtProgram ("tools/q7mira-devsim/q7mira-devsim"); }
 
 struct Run
 {

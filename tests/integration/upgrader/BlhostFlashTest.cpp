@@ -2,6 +2,7 @@
 #include "upgrader/UpgraderState.h"
 
 #include "sim/BlhostStandinFolder.h"
+#include "support/BuiltFiles.h"
 #include "support/TestServices.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,7 @@ namespace
 {
 using ToolRun = std::vector<std::string>;
 
-juce::File standinExecutable()
-{
-    const auto binaryDir = juce::SystemStats::getEnvironmentVariable ("ORDEL_TEST_BINARY_DIR", {});
-    const auto root = juce::File::isAbsolutePath (binaryDir)
-                          ? juce::File (binaryDir)
-                          : juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                .getParentDirectory()
-                                .getParentDirectory();
-    return root.getChildFile ("tools/blhost-standin/blhost-standin");
-}
+juce::File standinExecutable() { return ordel::test::builtProgram ("tools/blhost-standin/blhost-standin"); }
 
 class BlhostFlashTest : public ::testing::Test
 {
@@ -59,13 +51,7 @@ protected:
         return file;
     }
 
-    static std::vector<std::uint8_t> contentOf (const juce::File& file)
-    {
-        juce::MemoryBlock block;
-        file.loadFileAsData (block);
-        const auto* data = static_cast<const std::uint8_t*> (block.getData());
-        return std::vector<std::uint8_t> (data, data + block.getSize());
-    }
+    static std::vector<std::uint8_t> contentOf (const juce::File& file) { return ordel::test::readFileBytes (file); }
 
     std::vector<ToolRun> runs() const { return standin::readLog (folder()); }
 

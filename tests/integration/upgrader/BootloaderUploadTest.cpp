@@ -2,6 +2,7 @@
 #include "upgrader/ProductCatalogue.h"
 
 #include "sim/SimulatedMidiBootloader.h"
+#include "support/BuiltFiles.h"
 #include "support/TestServices.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +37,7 @@ protected:
         return file;
     }
 
-    static std::vector<std::uint8_t> contentOf (const juce::File& file)
-    {
-        juce::MemoryBlock block;
-        file.loadFileAsData (block);
-        const auto* data = static_cast<const std::uint8_t*> (block.getData());
-        return std::vector<std::uint8_t> (data, data + block.getSize());
-    }
+    static std::vector<std::uint8_t> contentOf (const juce::File& file) { return ordel::test::readFileBytes (file); }
 
     static double progressFor (int k, int size) { return 0.8 + 0.2 * k / (double) (size + 3); }
 

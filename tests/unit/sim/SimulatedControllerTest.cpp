@@ -3,6 +3,7 @@
 #include "sim/SimulatedController.h"
 #include "link/MappingTransfer.h"
 #include "model/SlotEncoder.h"
+#include "sim/TransferStream.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace Frames = NsQ7mira::TransferFrames;
 
 using Bytes = std::vector<juce::uint8>;
 
-Bytes bytesOf (const juce::MidiMessage& m) { return Bytes (m.getRawData(), m.getRawData() + m.getRawDataSize()); }
+using ordel::sim::bytesOf;
 juce::MidiMessage messageOf (const Bytes& b) { return juce::MidiMessage (b.data(), (int) b.size()); }
 
 /** The slot images filled with a recognisable pattern, every byte 7-bit. */
@@ -37,24 +38,9 @@ void fillSlotImages()
     }
 }
 
-/** The 13 frames of one slot, with the padding message where the link sends it. */
 std::vector<Bytes> slotTransfer (int slot, int daw, int fingerprint)
 {
-    std::vector<juce::MidiMessage> frames { Frames::begin (slot, daw, fingerprint) };
-    for (int k = 1; k <= 6; ++k)
-        frames.push_back (Frames::data (slot, daw, k));
-    for (int k = 1; k <= 5; ++k)
-        frames.push_back (Frames::text (slot, daw, k));
-    frames.push_back (Frames::end (slot, daw, fingerprint));
-
-    std::vector<Bytes> stream;
-    for (const auto& frame : frames)
-    {
-        if (Frames::needsPadding (frame))
-            stream.push_back (bytesOf (Frames::padding()));
-        stream.push_back (bytesOf (frame));
-    }
-    return stream;
+    return ordel::sim::expectedSlotTransfer (slot, daw, fingerprint);
 }
 
 struct Answer

@@ -1,0 +1,25 @@
+#include "BuiltFiles.h"
+
+namespace ordel::test
+{
+
+juce::File builtProgram (const juce::String& pathBelowBuildFolder)
+{
+    const auto binaryDir = juce::SystemStats::getEnvironmentVariable ("ORDEL_TEST_BINARY_DIR", {});
+    const auto root = juce::File::isAbsolutePath (binaryDir)
+                          ? juce::File (binaryDir)
+                          : juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                .getParentDirectory()
+                                .getParentDirectory();
+    return root.getChildFile (pathBelowBuildFolder);
+}
+
+std::vector<std::uint8_t> readFileBytes (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    const auto* data = static_cast<const std::uint8_t*> (block.getData());
+    return std::vector<std::uint8_t> (data, data + block.getSize());
+}
+
+} // namespace ordel::test
