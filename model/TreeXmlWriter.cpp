@@ -118,7 +118,8 @@ private:
         if (indentation >= 0)
             out.append ((std::size_t) indentation, ' ');
 
-        const auto& type = node.getType().toString();
+        // A copy: getType() returns the identifier by value, and toString() a reference into it.
+        const auto type = node.getType().toString();
         out += '<';
         append (type);
         writeAttributes (node, (std::size_t) (indentation + type.length() + 1), indentation >= 0);
