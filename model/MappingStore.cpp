@@ -3,6 +3,8 @@
 #include "model/AtomicWrite.h"
 #include "model/DocumentIds.h"
 #include "model/SlotFlags.h"
+#include "model/TreeFromXml.h"
+#include "model/TreeXmlWriter.h"
 #include "model/UntrustedXml.h"
 #include "model/Values.h"
 #include "platform/Services.h"
@@ -52,11 +54,7 @@ void MappingStore::loadState()
     if (text.isEmpty())
         return;
 
-    const auto xml = UntrustedXml::parse (text);
-    if (xml == nullptr)
-        return;
-
-    auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = takeTreeFromXml (UntrustedXml::parse (text));
     if (!tree.isValid())
         return;
 
@@ -75,24 +73,24 @@ bool MappingStore::saveState()
 {
     openStateFile();
 
-    const auto xml = document.getTree().createXml();
-    if (xml == nullptr)
+    const auto text = writeTreeAsXml (document.getTree(), juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    if (!text.has_value())
         return false;
 
-    state.setValue (stateKey, xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+    state.setValue (stateKey, juce::String::fromUTF8 (text->data(), (int) text->size()));
     return state.save();
 }
 
 juce::Result MappingStore::saveMappingFile (const juce::File& file)
 {
-    const auto xml = document.getTree().createXml();
-    if (xml == nullptr)
+    const auto tree = document.getTree();
+    if (!tree.isValid())
         return juce::Result::fail (couldNotSave);
 
-    // Written in memory first so that the file is replaced only by a complete document.
-    juce::MemoryOutputStream text;
-    xml->writeTo (text, mappingFileFormat());
-    if (!writeFileAtomically (file, text.getData(), text.getDataSize()))
+    // Written into a temporary file beside it, which replaces the file only once complete.
+    const auto written = writeFileAtomically (file, [&] (juce::OutputStream& out)
+                                              { return writeTreeAsXml (tree, mappingFileFormat(), out); });
+    if (!written)
         return juce::Result::fail (failedToWrite);
     return juce::Result::ok();
 }
@@ -112,7 +110,7 @@ juce::Result MappingStore::takeLoadedDocument (std::unique_ptr<juce::XmlElement>
     if (xml == nullptr)
         return juce::Result::fail (couldNotLoad);
 
-    auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = takeTreeFromXml (std::move (xml));
     if (!tree.isValid())
         return juce::Result::fail (couldNotLoad);
 

@@ -1,5 +1,6 @@
 #include "model/UntrustedXml.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace ordel::UntrustedXml
@@ -25,11 +26,9 @@ public:
         bool sawElement = false;
         while (p < end)
         {
-            if (*p != '<')
-            {
-                ++p;
-                continue;
-            }
+            p = find ('<');
+            if (p == end)
+                break;
 
             bool complete = true;
             if (startsWith ("<!--"))
@@ -77,17 +76,29 @@ private:
         return (std::size_t) (end - p) >= length && std::memcmp (p, token, length) == 0;
     }
 
+    /** The next `c` from p on, or the end. */
+    const char* find (char c) const
+    {
+        const auto* found = static_cast<const char*> (std::memchr (p, c, (std::size_t) (end - p)));
+        return found != nullptr ? found : end;
+    }
+
     /** Moves past the terminator; false when the text ends before it. */
     bool skipPast (std::size_t prefixLength, const char* terminator)
     {
         p += prefixLength;
         const auto length = std::strlen (terminator);
         for (; p < end; ++p)
+        {
+            p = find (terminator[0]);
+            if (p == end)
+                break;
             if (startsWith (terminator))
             {
                 p += length;
                 return true;
             }
+        }
         return false;
     }
 
@@ -108,16 +119,15 @@ private:
                 if (++attributes > limits.maxAttributesPerElement)
                     return fail (reason, "an element has too many attributes");
                 ++p;
-                while (p < end && *p != c)
-                    ++p;
+                p = find (c);
                 if (p < end)
                     ++p;
             }
-            else if (startsWith ("<!--"))
+            else if (c == '<' && startsWith ("<!--"))
                 complete = skipPast (4, "-->") && complete;
-            else if (startsWith ("<?"))
+            else if (c == '<' && startsWith ("<?"))
                 complete = skipPast (2, "?>") && complete;
-            else if (startsWith ("/>"))
+            else if (c == '/' && startsWith ("/>"))
             {
                 p += 2;
                 --depth;
@@ -129,11 +139,18 @@ private:
                 return true;
             }
             else
+            {
+                // Names, white space and '=' make up most of a tag: pass them in one go.
                 ++p;
+                while (p < end && !isTagMarkup (*p))
+                    ++p;
+            }
         }
         complete = false;
         return true;
     }
+
+    static bool isTagMarkup (char c) { return c == '"' || c == '\'' || c == '<' || c == '/' || c == '>'; }
 
     static bool fail (juce::String& reason, const char* why)
     {
@@ -141,6 +158,36 @@ private:
         return false;
     }
 };
+
+/** juce::CharPointer_UTF8::isValidString over text without NUL characters, passing runs
+    of ASCII eight bytes at a time. Each run of non-ASCII bytes is handed to JUCE's check
+    whole: a character cannot continue into an ASCII byte, so cutting the text there
+    changes no decision. */
+bool isUtf8 (const char* text, std::size_t size)
+{
+    const char* p = text;
+    const char* const end = text + size;
+    while (p < end)
+    {
+        for (std::uint64_t word; end - p >= 8; p += 8)
+        {
+            std::memcpy (&word, p, 8);
+            if ((word & 0x8080808080808080ull) != 0)
+                break;
+        }
+        while (p < end && (unsigned char) *p < 0x80)
+            ++p;
+        if (p == end)
+            break;
+
+        const char* const runStart = p;
+        while (p < end && (unsigned char) *p >= 0x80)
+            ++p;
+        if (!juce::CharPointer_UTF8::isValidString (runStart, (int) (p - runStart)))
+            return false;
+    }
+    return true;
+}
 
 void removeTextElements (juce::XmlElement& element)
 {
@@ -157,6 +204,11 @@ bool refuse (juce::String* reason, const juce::String& why)
 }
 } // namespace
 
+bool checkMarkup (const char* text, std::size_t size, juce::String& reason, const Limits& limits)
+{
+    return MarkupScanner (text, size, limits).scan (reason);
+}
+
 std::unique_ptr<juce::XmlElement> parse (const void* utf8, std::size_t size, juce::String* reason, const Limits& limits)
 {
     auto text = static_cast<const char*> (utf8);
@@ -171,11 +223,11 @@ std::unique_ptr<juce::XmlElement> parse (const void* utf8, std::size_t size, juc
         size -= 3;
     }
 
-    if (std::memchr (text, 0, size) != nullptr || !juce::CharPointer_UTF8::isValidString (text, (int) size))
+    if (std::memchr (text, 0, size) != nullptr || !isUtf8 (text, size))
         return refuse (reason, "the document is not UTF-8 text"), nullptr;
 
     juce::String why;
-    if (!MarkupScanner (text, size, limits).scan (why))
+    if (!checkMarkup (text, size, why, limits))
         return refuse (reason, why), nullptr;
 
     juce::XmlDocument document (juce::String::fromUTF8 (text, (int) size));

@@ -27,6 +27,12 @@ struct Limits
 std::unique_ptr<juce::XmlElement> parse (const void* utf8, std::size_t size, juce::String* reason = nullptr,
                                          const Limits& limits = {});
 
+/** The markup and limit checks parse() makes before any parser sees the text (which
+    must already be known to be UTF-8 without NUL characters): false, with the reason, for
+    markup declarations, unbalanced or unfinished markup, no element, and documents beyond
+    the limits. */
+bool checkMarkup (const char* text, std::size_t size, juce::String& reason, const Limits& limits = {});
+
 /** parse() of a String's UTF-8 form. */
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String* reason = nullptr,
                                          const Limits& limits = {});

@@ -53,6 +53,16 @@ protected:
         return document.getTree().createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
     }
 
+    /** JUCE's writeToFile (file, no DTD, "UTF-8", 60), which is what its writeTo with
+        this format does. */
+    static bool writeWithJuce (const juce::ValueTree& tree, const juce::File& file)
+    {
+        juce::XmlElement::TextFormat format;
+        format.customEncoding = "UTF-8";
+        format.lineWrapLength = 60;
+        return tree.createXml()->writeTo (file, format);
+    }
+
     static bool sameTree (const juce::ValueTree& a, const juce::ValueTree& b) { return a.isEquivalentTo (b); }
 
     ordel::test::TestServices services;
@@ -266,6 +276,45 @@ TEST_F (MappingStoreTest, MappingFileIsTheDocumentAsXml)
     EXPECT_TRUE (lines[5].startsWith ("      <ctl id=\"1\" kind=\"knob\" valueType=\"")) << lines[5];
     // Long elements are wrapped after 60 characters, one attribute per line.
     EXPECT_TRUE (lines[6].startsWith ("           ")) << lines[6];
+}
+
+TEST_F (MappingStoreTest, MappingFileIsByteForByteWhatJucesWriterGives)
+{
+    MappingDocument edited;
+    edited.getControl (101, 0).setProperty (DocIds::name,
+                                            juce::String (juce::CharPointer_UTF8 ("\xc3\x84 & <\"x\">\t\n")), nullptr);
+    edited.getControl (150, 2).setProperty (DocIds::name, juce::String::repeatedString ("wrapped ", 30), nullptr);
+    edited.getControl (7, 1).setProperty ("futureProperty", "", nullptr);
+
+    MappingStore loader;
+    const auto loadedFrom = scratch ("loaded.ordel");
+    ASSERT_TRUE (writeWithJuce (edited.getTree(), loadedFrom));
+    ASSERT_TRUE (loader.loadMappingFile (loadedFrom).wasOk());
+
+    struct Case
+    {
+        const char* what;
+        juce::ValueTree tree;
+    };
+    const Case cases[] { { "default document", MappingDocument().getTree() },
+                         { "edited document", edited.getTree() },
+                         { "document read from a file", loader.getDocument().getTree() } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        MappingStore store;
+        store.getDocument().setTree (c.tree);
+        const auto ours = scratch ("ours.ordel");
+        const auto juces = scratch ("juces.ordel");
+        ASSERT_TRUE (store.saveMappingFile (ours).wasOk());
+        ASSERT_TRUE (writeWithJuce (c.tree, juces));
+
+        juce::MemoryBlock ourBytes, juceBytes;
+        ASSERT_TRUE (ours.loadFileAsData (ourBytes));
+        ASSERT_TRUE (juces.loadFileAsData (juceBytes));
+        EXPECT_GT (ourBytes.getSize(), 1000000u);
+        EXPECT_TRUE (ourBytes == juceBytes);
+    }
 }
 
 TEST_F (MappingStoreTest, LoadingKeepsTheSlotBeingEditedAndTakesTheLinkFlags)

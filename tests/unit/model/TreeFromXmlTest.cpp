@@ -1,0 +1,91 @@
+#include "model/TreeFromXml.h"
+#include "model/DocumentIds.h"
+#include "model/MappingDocument.h"
+
+#include <gtest/gtest.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <functional>
+
+namespace
+{
+using ordel::MappingDocument;
+
+/** The tree in JUCE's binary form: every property by position (a name held twice
+    included) with its var type and value, and every child in order. */
+juce::MemoryBlock exactForm (const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    return out.getMemoryBlock();
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+{
+    auto xml = juce::XmlDocument::parse (text);
+    EXPECT_NE (xml, nullptr) << text;
+    return xml;
+}
+
+/** JUCE's fromXml of the text, with the text elements it has no place for taken out. */
+juce::ValueTree juceTree (const juce::String& text)
+{
+    auto xml = parse (text);
+    std::function<void (juce::XmlElement&)> dropText = [&] (juce::XmlElement& e)
+    {
+        e.deleteAllTextElements();
+        for (auto* child : e.getChildIterator())
+            dropText (*child);
+    };
+    dropText (*xml);
+    return juce::ValueTree::fromXml (*xml);
+}
+
+juce::String documentText (const juce::ValueTree& tree) { return tree.toXmlString(); }
+
+TEST (TreeFromXmlTest, SameTreeAsJucesFromXml)
+{
+    MappingDocument edited;
+    edited.getControl (101).setProperty (ordel::DocIds::name, juce::String (juce::CharPointer_UTF8 ("\xc3\x84 & <x>")),
+                                         nullptr);
+    edited.getControl (9, 2).setProperty ("futureProperty", "", nullptr);
+
+    struct Case
+    {
+        const char* what;
+        juce::String xml;
+    };
+    const Case cases[] {
+        { "default document", documentText (MappingDocument().getTree()) },
+        { "edited document", documentText (edited.getTree()) },
+        { "one element", "<slots/>" },
+        { "character references", "<slots a=\"&#233;&lt;&amp;&quot;&#10;\" b=''/>" },
+        { "binary values", "<slots base64:blob=\"" + juce::MemoryBlock ("\x00\x01\xfe", 3).toBase64Encoding()
+                               + "\"><slot base64:bad=\"AAECAwQ=\" base64:q=\""
+                               + juce::MemoryBlock ("z", 1).toBase64Encoding() + "\"/></slots>" },
+        { "a name held twice", "<slots id=\"0\" id=\"1\"><slot a=\"1\" b=\"2\" a=\"3\"/></slots>" },
+        { "text, CDATA and comments between elements",
+          "<slots>text<slot>more<![CDATA[data]]><ctl/>tail</slot><!-- c --><slot/>end</slots>" },
+        { "deep nesting",
+          juce::String::repeatedString ("<a x=\"1\">", 60) + "<leaf/>" + juce::String::repeatedString ("</a>", 60) },
+        { "wide", "<slots>" + juce::String::repeatedString ("<ctl id=\"1\" v=\"2\"/>", 3000) + "</slots>" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto expected = juceTree (c.xml);
+        ASSERT_TRUE (expected.isValid());
+        const auto built = ordel::takeTreeFromXml (parse (c.xml));
+        ASSERT_TRUE (built.isValid());
+        EXPECT_TRUE (exactForm (built) == exactForm (expected));
+        EXPECT_TRUE (built.isEquivalentTo (expected));
+    }
+}
+
+TEST (TreeFromXmlTest, NothingToBuildFrom)
+{
+    EXPECT_FALSE (ordel::takeTreeFromXml (nullptr).isValid());
+    EXPECT_FALSE (ordel::takeTreeFromXml (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement ("x")))
+                      .isValid());
+}
+} // namespace
