@@ -5,6 +5,14 @@
 
 namespace ordel::UntrustedXml
 {
+namespace limitReasons
+{
+const char* const tooLarge = "the document is too large";
+const char* const tooManyElements = "the document has too many elements";
+const char* const nestedTooDeeply = "the document is nested too deeply";
+const char* const tooManyAttributes = "an element has too many attributes";
+} // namespace limitReasons
+
 namespace
 {
 /** Walks the markup the way juce::XmlDocument reads it (comments and processing
@@ -105,9 +113,9 @@ private:
     bool scanStartTag (juce::String& reason, bool& complete)
     {
         if (++elements > limits.maxElements)
-            return fail (reason, "the document has too many elements");
+            return fail (reason, limitReasons::tooManyElements);
         if (++depth > limits.maxDepth)
-            return fail (reason, "the document is nested too deeply");
+            return fail (reason, limitReasons::nestedTooDeeply);
 
         int attributes = 0;
         ++p;
@@ -117,7 +125,7 @@ private:
             if (c == '"' || c == '\'')
             {
                 if (++attributes > limits.maxAttributesPerElement)
-                    return fail (reason, "an element has too many attributes");
+                    return fail (reason, limitReasons::tooManyAttributes);
                 ++p;
                 p = find (c);
                 if (p < end)
@@ -204,6 +212,15 @@ bool refuse (juce::String* reason, const juce::String& why)
 }
 } // namespace
 
+bool isLimitReason (const juce::String& reason)
+{
+    for (const auto* limitReason : { limitReasons::tooLarge, limitReasons::tooManyElements,
+                                     limitReasons::nestedTooDeeply, limitReasons::tooManyAttributes })
+        if (reason == limitReason)
+            return true;
+    return false;
+}
+
 bool checkMarkup (const char* text, std::size_t size, juce::String& reason, const Limits& limits)
 {
     return MarkupScanner (text, size, limits).scan (reason);
@@ -213,7 +230,7 @@ std::unique_ptr<juce::XmlElement> parse (const void* utf8, std::size_t size, juc
 {
     auto text = static_cast<const char*> (utf8);
     if (size > limits.maxBytes)
-        return refuse (reason, "the document is too large"), nullptr;
+        return refuse (reason, limitReasons::tooLarge), nullptr;
     if (size == 0 || text == nullptr)
         return refuse (reason, "the document is empty"), nullptr;
 
@@ -257,7 +274,7 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, juce::Strin
 
     const auto length = in.getTotalLength();
     if (length < 0 || (juce::uint64) length > limits.maxBytes)
-        return refuse (reason, "the document is too large"), nullptr;
+        return refuse (reason, limitReasons::tooLarge), nullptr;
 
     // The length is read again while reading: a file that grows meanwhile is still cut
     // at the limit.

@@ -33,6 +33,10 @@ std::unique_ptr<juce::XmlElement> parse (const void* utf8, std::size_t size, juc
     the limits. */
 bool checkMarkup (const char* text, std::size_t size, juce::String& reason, const Limits& limits = {});
 
+/** Whether a reason given by parse() or checkMarkup() is a limit that the document goes
+    beyond, rather than text that is no plain, well-formed XML. */
+bool isLimitReason (const juce::String& reason);
+
 /** parse() of a String's UTF-8 form. */
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String* reason = nullptr,
                                          const Limits& limits = {});

@@ -1,5 +1,6 @@
 #include "upgrader/FirmwareCatalogue.h"
 
+#include "model/UntrustedXml.h"
 #include "platform/Services.h"
 #include "upgrader/ProductCatalogue.h"
 #include "upgrader/UpgraderState.h"
@@ -7,6 +8,7 @@
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <atomic>
+#include <cstring>
 
 namespace vantor
 {
@@ -144,34 +146,6 @@ bool hasDeclarations (const juce::String& text)
            || text.containsIgnoreCase ("<!NOTATION");
 }
 
-/** An upper bound of the element nesting depth: every "<" that opens a tag counts as one
-    level more, every "</" and "/>" one less. Comments and character data can only make
-    the estimate larger, never smaller. */
-int nestingDepthEstimate (const juce::String& text)
-{
-    int depth = 0, deepest = 0;
-    auto p = text.getCharPointer();
-    juce::juce_wchar previous = 0;
-    while (!p.isEmpty())
-    {
-        const auto c = p.getAndAdvance();
-        if (c == '<')
-        {
-            const auto next = *p;
-            if (next == '/')
-                --depth;
-            else if (next != '?' && next != '!')
-                deepest = juce::jmax (deepest, ++depth);
-        }
-        else if (c == '>' && previous == '/')
-        {
-            --depth;
-        }
-        previous = c;
-    }
-    return deepest;
-}
-
 /** Characters that may stand in the path of an address as they are; everything else is
     percent-escaped (existing escapes are kept). */
 bool isUrlPathCharacter (char c)
@@ -232,8 +206,19 @@ bool isServerReachable (const juce::URL& url)
 
 juce::Result parseFirmwareCatalogue (const juce::String& text, juce::ValueTree& firmwares)
 {
-    if (hasDeclarations (text) || nestingDepthEstimate (text) > firmwareLimits::maxCatalogueDepth)
+    if (hasDeclarations (text))
         return juce::Result::fail (firmwareMessages::unreadableResponse);
+
+    // The parser goes one call deeper for every level of nesting, so a deep document must
+    // be refused before it gets there; the scan skips comments, character data and
+    // attribute values, where a "</" or "/>" closes nothing.
+    ordel::UntrustedXml::Limits limits;
+    limits.maxBytes = (std::size_t) firmwareLimits::maxCatalogueBytes;
+    limits.maxDepth = firmwareLimits::maxCatalogueDepth;
+    const auto* utf8 = text.toRawUTF8();
+    if (juce::String why; !ordel::UntrustedXml::checkMarkup (utf8, std::strlen (utf8), why, limits))
+        return juce::Result::fail (ordel::UntrustedXml::isLimitReason (why) ? firmwareMessages::unreadableResponse
+                                                                            : firmwareMessages::noDocument);
 
     const auto document = juce::parseXML (text);
     if (document == nullptr)

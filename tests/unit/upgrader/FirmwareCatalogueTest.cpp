@@ -107,6 +107,17 @@ TEST (FirmwareCatalogueParsing, ReadsEntriesAndRefusesHostileDocuments)
     juce::String deep;
     for (int i = 0; i < 5000; ++i)
         deep << "<a>";
+    // Deep nesting behind closing marks that close nothing: in a comment, in character
+    // data, in an attribute value. Counting "</" and "/>" anywhere would let these through
+    // to the parser, which goes one call deeper per level.
+    juce::String opened, closed;
+    for (int i = 0; i < 60000; ++i)
+    {
+        opened << "<a>";
+        closed << "</a>";
+    }
+    const auto nestedBehind = [&] (const juce::String& decoy) { return "<r>" + decoy + opened + closed + "</r>"; };
+    const auto closingMarks = juce::String::repeatedString ("/>", 60000);
 
     const struct
     {
@@ -117,6 +128,9 @@ TEST (FirmwareCatalogueParsing, ReadsEntriesAndRefusesHostileDocuments)
         { "<!doctype x SYSTEM \"file:///etc/passwd\"><x/>", firmwareMessages::unreadableResponse },
         { "<x><!ENTITY e \"v\"></x>", firmwareMessages::unreadableResponse },
         { deep, firmwareMessages::unreadableResponse },
+        { nestedBehind ("<!--" + closed + "-->"), firmwareMessages::unreadableResponse },
+        { nestedBehind ("<![CDATA[" + closed + "]]>"), firmwareMessages::unreadableResponse },
+        { nestedBehind ("<e x=\"" + closingMarks + "\"/>"), firmwareMessages::unreadableResponse },
         { "", firmwareMessages::noDocument },
         { "this is no catalogue", firmwareMessages::noDocument },
         { "<firmwares><unclosed></firmwares>", firmwareMessages::noDocument },
