@@ -67,6 +67,10 @@ void MappingStore::loadState()
     {
         document.setTree (MappingDocument().getTree());
     }
+
+    // The slots are sent from these flags; the ones the user set last time must go out
+    // with the first sync, not the defaults.
+    document.loadLinkFlags();
 }
 
 bool MappingStore::saveState()

@@ -92,6 +92,21 @@ TEST_F (MappingStoreTest, CurrentVersionStateIsKeptAndAllSlotsAreResent)
     EXPECT_EQ (ordel::slotFlags().slotChanged, (std::array<bool, 3> { true, true, true }));
 }
 
+TEST_F (MappingStoreTest, LinkFlagsOfTheStateFileAreTheOnesSent)
+{
+    MappingDocument saved;
+    saved.getTree().getChild (0).setProperty (DocIds::daw2, 1, nullptr);
+    saved.getTree().getChild (2).setProperty (DocIds::daw3, 0, nullptr);
+    writeStateWithJuce (documentXml (saved));
+
+    MappingStore store;
+    store.loadState();
+    const auto& flags = ordel::slotFlags().slotLinkFlags;
+    EXPECT_EQ (flags[0], (std::array<int, 3> { 1, 1, 0 }));
+    EXPECT_EQ (flags[1], (std::array<int, 3> { 0, 1, 0 }));
+    EXPECT_EQ (flags[2], (std::array<int, 3> { 0, 0, 0 }));
+}
+
 TEST_F (MappingStoreTest, OtherVersionStateIsReplacedByDefaults)
 {
     for (const char* version : { "1.31", "1.32 ", "", "1.33" })
