@@ -8,7 +8,6 @@
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <atomic>
-#include <cstring>
 
 namespace vantor
 {
@@ -213,10 +212,8 @@ juce::Result parseFirmwareCatalogue (const juce::String& text, juce::ValueTree& 
     // be refused before it gets there; the scan skips comments, character data and
     // attribute values, where a "</" or "/>" closes nothing.
     ordel::UntrustedXml::Limits limits;
-    limits.maxBytes = (std::size_t) firmwareLimits::maxCatalogueBytes;
     limits.maxDepth = firmwareLimits::maxCatalogueDepth;
-    const auto* utf8 = text.toRawUTF8();
-    if (juce::String why; !ordel::UntrustedXml::checkMarkup (utf8, std::strlen (utf8), why, limits))
+    if (juce::String why; !ordel::UntrustedXml::checkMarkup (text.toRawUTF8(), text.getNumBytesAsUTF8(), why, limits))
         return juce::Result::fail (ordel::UntrustedXml::isLimitReason (why) ? firmwareMessages::unreadableResponse
                                                                             : firmwareMessages::noDocument);
 
