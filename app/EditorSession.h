@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 /** What the shell needs from a view that edits user data.
 
     The shell shows one view at a time and replaces it on "Home", on a new choice in the side
@@ -14,4 +16,9 @@ public:
 
     /** The view is about to be destroyed: store what must survive it. */
     virtual void endSession() = 0;
+
+    /** Loads a mapping file into the view as its LOAD FILE command does once the user has
+        picked the file (a file named on the command line): a file that cannot be read gives
+        the command's error box and leaves the mapping as it was. */
+    virtual void openMappingFile (const juce::File& file) = 0;
 };

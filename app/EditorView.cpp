@@ -2,7 +2,9 @@
 
 #include "app/EditorSession.h"
 #include "app/Resources.h"
+#include "editor/EditorCommands.h"
 #include "link/EditorLink.h"
+#include "platform/Services.h"
 
 namespace
 {
@@ -54,6 +56,13 @@ public:
     }
 
     void endSession() override { link.close(); }
+
+    void openMappingFile (const juce::File& file) override
+    {
+        if (auto* dialogs = ordel::platform::services().dialogs)
+            NsQ7mira::EditorCommands::loadMappingFrom (*NsQ7mira::Host::getInstance(), *dialogs, file, nullptr);
+        repaint();
+    }
 
 private:
     int productId;

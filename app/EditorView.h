@@ -4,8 +4,10 @@
 
 #include <memory>
 
+#include "link/Host.h"
+
 /** The product the program edits: the Q7-Mira's model and product id. */
-constexpr int q7MiraProductId = 2054;
+using NsQ7mira::q7MiraProductId;
 
 /** A fresh mapping editor view for the product; the shell shows it and ends it through
     EditorSession when it replaces it. */

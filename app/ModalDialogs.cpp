@@ -46,6 +46,49 @@ public:
         juce::FileChooser chooser (title, start, patterns);
         return chooser.browseForFileToSave (false) ? chooser.getResult() : juce::File();
     }
+
+    std::optional<juce::String> askForText (Icon icon, const juce::String& title, const juce::String& message,
+                                            const juce::String& initialText) override
+    {
+        juce::AlertWindow window (title, message, toJuceIcon (icon));
+        window.addTextEditor (textFieldName, initialText);
+        window.addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+        window.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+        if (window.runModalLoop() != 1)
+            return std::nullopt;
+        return window.getTextEditorContents (textFieldName);
+    }
+
+    int chooseFromMenu (const juce::StringArray& items) override
+    {
+        juce::PopupMenu menu;
+        for (int i = 0; i < items.size(); ++i)
+            menu.addItem (i + 1, items[i]);
+        return menu.show();
+    }
+
+    int runDialog (juce::Component& content, const DialogOptions& options) override
+    {
+        juce::DialogWindow::LaunchOptions launch;
+        launch.content.setNonOwned (&content);
+        launch.dialogTitle = options.title;
+        launch.componentToCentreAround = options.centreAround;
+        launch.escapeKeyTriggersCloseButton = options.escapeKeyCloses;
+        launch.useNativeTitleBar = options.nativeTitleBar;
+        launch.resizable = options.resizable;
+        return launch.runModal();
+    }
+
+    int runModalWindow (juce::Component& window) override
+    {
+        if (!window.isOnDesktop())
+            window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window.setVisible (true);
+        return window.runModalLoop();
+    }
+
+private:
+    static constexpr const char* textFieldName = "text";
 };
 } // namespace
 

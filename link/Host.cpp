@@ -1,6 +1,7 @@
 #include "link/Host.h"
 
 #include "link/LinkState.h"
+#include "link/MappingTransfer.h"
 #include "platform/Services.h"
 #include "upgrader/ProductCatalogue.h"
 
@@ -149,6 +150,8 @@ bool Host::openDeviceInput (int productId, bool open)
     return handler->isOpen();
 }
 
+// Host::sendToDevice, the slot transfer, is in MappingTransfer.cpp with the frames it sends.
+
 bool Host::announceToDevice (int productId)
 {
     bool allReached = true;
@@ -167,7 +170,7 @@ bool Host::announceToDevice (int productId)
             allReached = false;
             continue;
         }
-        output->sendMessageNow (juce::MidiMessage (0xEF, 0x7F, 0x7F));
+        output->sendMessageNow (TransferFrames::padding());
         output->sendMessageNow (juce::MidiMessage (0xEC, 0x2A, 0x00));
         output.reset();
         clock().sleep (1);

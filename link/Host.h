@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/DeviceConstants.h"
 #include "model/MappingStore.h"
 #include "platform/MidiPorts.h"
 
@@ -11,7 +12,7 @@ namespace NsQ7mira
 {
 
 /** The Q7-Mira's product id, also the first argument of the port functions. */
-constexpr int q7MiraProductId = 2054;
+constexpr int q7MiraProductId = ordel::Device::productId;
 
 /** The editor's back-end: owns the mapping document and its files, remembers the device
     port, and holds the MIDI connection to the controller. One instance for the whole run
@@ -95,7 +96,8 @@ public:
         slot outside 0..2 means the current slot. Blocks the message thread for about a
         quarter of a second. Failures: "No device selected", "<port>: device does not
         exist" (also when the unit left during the transfer without answering its end),
-        "<port>: could not open device", "Failed to send data!", "Failed to send texts!". */
+        "<port>: could not open device", "Failed to send data!", "Failed to send texts!".
+        Defined in MappingTransfer.cpp, beside the transfer protocol it runs. */
     juce::Result sendToDevice (int slot);
 
     /** The current connection (never null after the first openDeviceInput). */

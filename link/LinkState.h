@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/DeviceConstants.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -28,7 +30,7 @@ enum class ReplyFlag
     reached through linkState(). */
 struct LinkState
 {
-    static constexpr int numSlots = 3;
+    static constexpr int numSlots = ordel::Device::numSlots;
     static constexpr int numReplyFlags = 7;
 
     /** A reply flag's value before any reply arrived. */

@@ -147,7 +147,11 @@ juce::MidiMessage text (int slot, int daw, int packet)
     return finish (bytes);
 }
 
-juce::MidiMessage padding() { return juce::MidiMessage (0xEF, 0x7F, 0x7F); }
+juce::MidiMessage padding()
+{
+    const auto& bytes = ordel::Device::paddingMessage;
+    return juce::MidiMessage (bytes[0], bytes[1], bytes[2]);
+}
 
 bool needsPadding (const juce::MidiMessage& message)
 {

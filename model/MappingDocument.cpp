@@ -4,7 +4,6 @@
 #include "catalogue/DawCatalogue.h"
 #include "catalogue/Shortcuts.h"
 #include "model/DocumentIds.h"
-#include "model/SlotEncoder.h"
 #include "model/SlotFlags.h"
 #include "model/Values.h"
 
@@ -30,23 +29,24 @@ juce::String huiLabelOfFixedControl (int id)
 }
 
 /** Modifier nibble bits and key code of one combination, from a record's byte pair. */
-void setCombination (juce::ValueTree& entry, int index, std::uint8_t modifierByte, std::uint8_t keyCode)
+void setCombination (juce::ValueTree& entry, int index, std::uint8_t modifierByte, std::uint8_t keyCode,
+                     juce::UndoManager* undo)
 {
     const auto& ids = DocIds::combination (index);
     const int nibble = modifierByte & 0x0F;
-    entry.setProperty (ids.ctrl, (nibble & 1) != 0 ? 1 : 0, nullptr);
-    entry.setProperty (ids.shift, (nibble & 2) != 0 ? 1 : 0, nullptr);
-    entry.setProperty (ids.alt, (nibble & 4) != 0 ? 1 : 0, nullptr);
-    entry.setProperty (ids.cmd, (nibble & 8) != 0 ? 1 : 0, nullptr);
-    entry.setProperty (ids.key, (int) keyCode, nullptr);
-    entry.setProperty (ids.keyName, Shortcuts::getKeyName (keyCode), nullptr);
+    entry.setProperty (ids.ctrl, (nibble & 1) != 0 ? 1 : 0, undo);
+    entry.setProperty (ids.shift, (nibble & 2) != 0 ? 1 : 0, undo);
+    entry.setProperty (ids.alt, (nibble & 4) != 0 ? 1 : 0, undo);
+    entry.setProperty (ids.cmd, (nibble & 8) != 0 ? 1 : 0, undo);
+    entry.setProperty (ids.key, (int) keyCode, undo);
+    entry.setProperty (ids.keyName, Shortcuts::getKeyName (keyCode), undo);
 }
 
-void setCombinations (juce::ValueTree& entry, const std::uint8_t* r)
+void setCombinations (juce::ValueTree& entry, const std::uint8_t* r, juce::UndoManager* undo)
 {
-    setCombination (entry, 0, r[0], r[1]);
-    setCombination (entry, 1, r[2], r[3]);
-    setCombination (entry, 2, r[4], r[5]);
+    setCombination (entry, 0, r[0], r[1], undo);
+    setCombination (entry, 1, r[2], r[3], undo);
+    setCombination (entry, 2, r[4], r[5], undo);
 }
 
 juce::String midiTypeOfStatusNibble (int nibble)
@@ -66,7 +66,7 @@ juce::String midiTypeOfStatusNibble (int nibble)
     }
 }
 
-void applyMackieDefaults (juce::ValueTree& entry, int daw, int id, const std::uint8_t* r)
+void applyMackieDefaults (juce::ValueTree& entry, int daw, int id, const std::uint8_t* r, juce::UndoManager* undo)
 {
     const int hi = r[0] >> 4;
     const int lo = r[0] & 0x0F;
@@ -85,31 +85,31 @@ void applyMackieDefaults (juce::ValueTree& entry, int daw, int id, const std::ui
         kind = (lo == 9 || lo == 0) ? "func" : "midi";
 
     if (isFunctionButton (id))
-        entry.setProperty (DocIds::lockBy, 0, nullptr);
+        entry.setProperty (DocIds::lockBy, 0, undo);
 
     if (kind == "hotkey" && id >= Shortcuts::firstShortcutNameId && id <= Shortcuts::lastShortcutNameId
         && name.isEmpty())
         name = Shortcuts::getDefaultShortcutName (daw, id);
 
-    entry.setProperty (DocIds::valueType, kind, nullptr);
-    entry.setProperty (DocIds::value, (int) r[2], nullptr);
-    entry.setProperty (DocIds::name, name, nullptr);
+    entry.setProperty (DocIds::valueType, kind, undo);
+    entry.setProperty (DocIds::value, (int) r[2], undo);
+    entry.setProperty (DocIds::name, name, undo);
 
     if (kind == "hotkey")
     {
-        setCombinations (entry, r);
+        setCombinations (entry, r, undo);
     }
     else if (kind == "midi")
     {
-        entry.setProperty (DocIds::type, midiTypeOfStatusNibble (lo), nullptr);
-        entry.setProperty (DocIds::chan, (r[1] & 0x0F) + 1, nullptr);
-        entry.setProperty (DocIds::value, (int) r[2], nullptr);
+        entry.setProperty (DocIds::type, midiTypeOfStatusNibble (lo), undo);
+        entry.setProperty (DocIds::chan, (r[1] & 0x0F) + 1, undo);
+        entry.setProperty (DocIds::value, (int) r[2], undo);
         if (isKnob)
-            entry.setProperty (DocIds::rotate, knobBehaviour, nullptr);
+            entry.setProperty (DocIds::rotate, knobBehaviour, undo);
     }
 }
 
-void applyHuiDefaults (juce::ValueTree& entry, int daw, int id, const std::uint8_t* r)
+void applyHuiDefaults (juce::ValueTree& entry, int daw, int id, const std::uint8_t* r, juce::UndoManager* undo)
 {
     const int hi = r[0] >> 4;
     const int lo = r[0] & 0x0F;
@@ -155,45 +155,45 @@ void applyHuiDefaults (juce::ValueTree& entry, int daw, int id, const std::uint8
         kind = (lo == 0x0B || lo == 0) ? "func" : "midi";
 
     if (isFunctionButton (id))
-        entry.setProperty (DocIds::lockBy, 0, nullptr);
+        entry.setProperty (DocIds::lockBy, 0, undo);
 
-    entry.setProperty (DocIds::valueType, kind, nullptr);
+    entry.setProperty (DocIds::valueType, kind, undo);
     if (isPedal)
     {
-        entry.setProperty (DocIds::chan, (r[1] & 0x0F) + 1, nullptr);
-        entry.setProperty (DocIds::value, (int) r[2], nullptr);
+        entry.setProperty (DocIds::chan, (r[1] & 0x0F) + 1, undo);
+        entry.setProperty (DocIds::value, (int) r[2], undo);
     }
     else
     {
-        entry.setProperty (DocIds::value, function, nullptr);
+        entry.setProperty (DocIds::value, function, undo);
     }
 
     if (kind == "hotkey" && id >= Shortcuts::firstShortcutNameId && id <= Shortcuts::lastShortcutNameId)
         name = Shortcuts::getDefaultShortcutName (daw, id);
 
-    entry.setProperty (DocIds::name, name, nullptr);
+    entry.setProperty (DocIds::name, name, undo);
 
     if (kind == "func" || kind == "hui")
     {
         if (name.isEmpty() && (id == 102 || id == 111 || id == 112))
             name = huiLabelOfFixedControl (id);
-        entry.setProperty (DocIds::name, name, nullptr);
-        entry.setProperty (DocIds::diyNameQ, 0, nullptr);
-        entry.setProperty (DocIds::val1, a1, nullptr);
-        entry.setProperty (DocIds::val2, a2, nullptr);
+        entry.setProperty (DocIds::name, name, undo);
+        entry.setProperty (DocIds::diyNameQ, 0, undo);
+        entry.setProperty (DocIds::val1, a1, undo);
+        entry.setProperty (DocIds::val2, a2, undo);
     }
     else if (kind == "hotkey")
     {
-        setCombinations (entry, r);
+        setCombinations (entry, r, undo);
     }
     else if (kind == "midi")
     {
-        entry.setProperty (DocIds::name, name, nullptr);
-        entry.setProperty (DocIds::diyNameQ, 0, nullptr);
+        entry.setProperty (DocIds::name, name, undo);
+        entry.setProperty (DocIds::diyNameQ, 0, undo);
     }
     else if (kind == "null")
     {
-        MappingDocument::clearAssignment (entry);
+        MappingDocument::clearAssignment (entry, undo);
     }
 }
 
@@ -274,7 +274,7 @@ void MappingDocument::resetToDefaults()
     }
 }
 
-void MappingDocument::applyDawDefaults (int slot, int daw)
+void MappingDocument::applyDawDefaults (int slot, int daw, juce::UndoManager* undo)
 {
     if (!isValidSlot (slot) || !DawCatalogue::isValidDaw (daw))
         return;
@@ -283,9 +283,9 @@ void MappingDocument::applyDawDefaults (int slot, int daw)
     if (!entry.isValid())
         return;
 
-    entry.setProperty (DocIds::id, daw, nullptr);
-    entry.setProperty (DocIds::mode, DawCatalogue::getDawId (daw), nullptr);
-    entry.setProperty (DocIds::protocol, daw == DawCatalogue::huiDaw ? 1 : 0, nullptr);
+    entry.setProperty (DocIds::id, daw, undo);
+    entry.setProperty (DocIds::mode, DawCatalogue::getDawId (daw), undo);
+    entry.setProperty (DocIds::protocol, daw == DawCatalogue::huiDaw ? 1 : 0, undo);
 
     const auto& image = DawCatalogue::getDefaultSlotImage (daw);
     const bool hui = !DawCatalogue::isMcuDaw (daw);
@@ -293,22 +293,22 @@ void MappingDocument::applyDawDefaults (int slot, int daw)
     for (auto control : entry)
     {
         const int id = intProperty (control, DocIds::id);
-        clearAssignment (control);
+        clearAssignment (control, undo);
 
         // Controls without a record on the device keep the cleared entry.
-        const int position = SlotEncoder::getPosition (id);
+        const int position = DawCatalogue::getRecordPosition (id);
         if (position < 0)
             continue;
 
         const auto* record = image.data() + position * DawCatalogue::recordSize;
         if (hui)
-            applyHuiDefaults (control, daw, id, record);
+            applyHuiDefaults (control, daw, id, record, undo);
         else
-            applyMackieDefaults (control, daw, id, record);
+            applyMackieDefaults (control, daw, id, record, undo);
     }
 }
 
-void MappingDocument::resetCurrentSlot()
+void MappingDocument::resetCurrentSlot (juce::UndoManager* undo)
 {
     const int s = getCurrentSlotIndex();
     auto slot = getSlot (s);
@@ -316,10 +316,10 @@ void MappingDocument::resetCurrentSlot()
         return;
 
     for (int flag = 0; flag < numSlots; ++flag)
-        setLinkFlag (s, flag, defaultLinkFlags[s][flag] != 0);
+        setLinkFlag (s, flag, defaultLinkFlags[s][flag] != 0, undo);
 
     if (const auto daw = getSlotDaw (s))
-        applyDawDefaults (s, *daw);
+        applyDawDefaults (s, *daw, undo);
 }
 
 int MappingDocument::getCurrentSlotIndex() const
@@ -367,45 +367,45 @@ juce::ValueTree MappingDocument::getControl (int id, int slot) const
     return getDawEntry (slot, getSlotDaw (slot).value_or (1)).getChild (id - 1);
 }
 
-void MappingDocument::clearAssignment (juce::ValueTree control)
+void MappingDocument::clearAssignment (juce::ValueTree control, juce::UndoManager* undo)
 {
     if (!control.isValid())
         return;
 
     const int kind = Texts::parseAssignmentKind (textProperty (control, DocIds::valueType));
     if (kind == Texts::funcKind || kind == Texts::hotkeyKind || kind == Texts::mouseKind || kind == Texts::huiKind)
-        control.setProperty (DocIds::name, juce::String(), nullptr);
+        control.setProperty (DocIds::name, juce::String(), undo);
 
-    control.setProperty (DocIds::valueType, "null", nullptr);
-    control.setProperty (DocIds::value, 0, nullptr);
-    control.setProperty (DocIds::combination (0).ctrl, 0, nullptr);
-    control.setProperty (DocIds::combination (0).shift, 0, nullptr);
-    control.setProperty (DocIds::combination (0).alt, 0, nullptr);
-    control.setProperty (DocIds::combination (0).cmd, 0, nullptr);
-    control.setProperty (DocIds::combination (0).key, 0, nullptr);
-    control.setProperty (DocIds::combination (0).keyName, juce::String(), nullptr);
-    control.setProperty (DocIds::type, "nil", nullptr);
-    control.setProperty (DocIds::chan, 0, nullptr);
-    control.setProperty (DocIds::value, 0, nullptr);
-    control.setProperty (DocIds::rotate, 0, nullptr);
-    control.setProperty (DocIds::val1, -1, nullptr);
-    control.setProperty (DocIds::val2, -1, nullptr);
+    control.setProperty (DocIds::valueType, "null", undo);
+    control.setProperty (DocIds::value, 0, undo);
+    control.setProperty (DocIds::combination (0).ctrl, 0, undo);
+    control.setProperty (DocIds::combination (0).shift, 0, undo);
+    control.setProperty (DocIds::combination (0).alt, 0, undo);
+    control.setProperty (DocIds::combination (0).cmd, 0, undo);
+    control.setProperty (DocIds::combination (0).key, 0, undo);
+    control.setProperty (DocIds::combination (0).keyName, juce::String(), undo);
+    control.setProperty (DocIds::type, "nil", undo);
+    control.setProperty (DocIds::chan, 0, undo);
+    control.setProperty (DocIds::value, 0, undo);
+    control.setProperty (DocIds::rotate, 0, undo);
+    control.setProperty (DocIds::val1, -1, undo);
+    control.setProperty (DocIds::val2, -1, undo);
 }
 
-void MappingDocument::copyAssignment (const juce::ValueTree& source, juce::ValueTree target)
+void MappingDocument::copyAssignment (const juce::ValueTree& source, juce::ValueTree target, juce::UndoManager* undo)
 {
     if (!source.isValid() || !target.isValid())
         return;
 
     const auto ownId = target.getProperty (DocIds::id);
-    target.copyPropertiesFrom (source, nullptr);
+    target.copyPropertiesFrom (source, undo);
     if (ownId.isVoid())
-        target.removeProperty (DocIds::id, nullptr);
+        target.removeProperty (DocIds::id, undo);
     else
-        target.setProperty (DocIds::id, ownId, nullptr);
+        target.setProperty (DocIds::id, ownId, undo);
 }
 
-void MappingDocument::swapAssignments (int idA, int idB)
+void MappingDocument::swapAssignments (int idA, int idB, juce::UndoManager* undo)
 {
     auto a = getControl (idA);
     auto b = getControl (idB);
@@ -416,12 +416,12 @@ void MappingDocument::swapAssignments (int idA, int idB)
     const auto lockB = b.getProperty (DocIds::lockBy, 0);
     const auto savedA = a.createCopy();
 
-    a.copyPropertiesFrom (b, nullptr);
-    b.copyPropertiesFrom (savedA, nullptr);
-    a.setProperty (DocIds::id, idA, nullptr);
-    b.setProperty (DocIds::id, idB, nullptr);
-    a.setProperty (DocIds::lockBy, lockA, nullptr);
-    b.setProperty (DocIds::lockBy, lockB, nullptr);
+    a.copyPropertiesFrom (b, undo);
+    b.copyPropertiesFrom (savedA, undo);
+    a.setProperty (DocIds::id, idA, undo);
+    b.setProperty (DocIds::id, idB, undo);
+    a.setProperty (DocIds::lockBy, lockA, undo);
+    b.setProperty (DocIds::lockBy, lockB, undo);
 }
 
 juce::String MappingDocument::getControlType (int id) { return Texts::controlTypeName (getControlTypeNumber (id)); }
@@ -454,11 +454,11 @@ void MappingDocument::loadLinkFlags() const
     }
 }
 
-void MappingDocument::setLinkFlag (int slot, int flag, bool on)
+void MappingDocument::setLinkFlag (int slot, int flag, bool on, juce::UndoManager* undo)
 {
     if (!isValidSlot (slot) || flag < 0 || flag >= numSlots)
         return;
-    getTree().getChild (slot).setProperty (linkFlagId (flag), on ? 1 : 0, nullptr);
+    getTree().getChild (slot).setProperty (linkFlagId (flag), on ? 1 : 0, undo);
     slotFlags().slotLinkFlags[(size_t) slot][(size_t) flag] = on ? 1 : 0;
 }
 

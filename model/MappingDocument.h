@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/DeviceConstants.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
@@ -19,14 +21,16 @@ namespace ordel
     control id c is child c - 1.
 
     A MappingDocument is a view: copies share one live tree, and replacing that tree
-    (setTree, as loading a file does) replaces it for every copy. No undo manager is used.
+    (setTree, as loading a file does) replaces it for every copy. The editing operations
+    take an optional undo manager: the editor passes its own (see DocumentEditor), so each
+    user action can be undone; loading, defaults and the device link pass none.
     All operations run on the message thread and never fail: out-of-range indices do
     nothing or give invalid trees, whose reads give the defaults. Numbers read from the
     tree go through readInt (Values.h), so text from a file never overflows. */
 class MappingDocument
 {
 public:
-    static constexpr int numSlots = 3;
+    static constexpr int numSlots = Device::numSlots;
     static constexpr int numDaws = 18;
     static constexpr int numControls = 226; ///< ids 1..226; 1..214 exist on the device
     static constexpr int firstFunctionButton = 101; ///< ids 101..180: 5 layers x 16 keys
@@ -48,12 +52,12 @@ public:
 
     /** Loads the factory assignments of DAW `daw` (1..18) into that DAW's entry of slot
         `slot` (0..2); does nothing for other indices. */
-    void applyDawDefaults (int slot, int daw);
+    void applyDawDefaults (int slot, int daw, juce::UndoManager* undo = nullptr);
 
     /** "Reset to default" of the editor: the current slot's link flags go back to their
         defaults (in the tree and in slotFlags().slotLinkFlags), and the factory
         assignments of the slot's chosen DAW are applied (none when no DAW is chosen). */
-    void resetCurrentSlot();
+    void resetCurrentSlot (juce::UndoManager* undo = nullptr);
 
     /** The root's "current": the slot being edited. A missing value or one outside 0..2
         (a file may hold anything) reads as 0. */
@@ -83,15 +87,16 @@ public:
         combination-1, MIDI and HUI property. A "func", "hotkey", "mouse" or "hui"
         assignment also loses its name; "midi" and "null" keep it. Combinations 2 and 3,
         "lockBy" and "diyNameQ" are kept. */
-    static void clearAssignment (juce::ValueTree control);
+    static void clearAssignment (juce::ValueTree control, juce::UndoManager* undo = nullptr);
 
     /** Copies every property of `source` onto `target` (properties missing in `source`
         are removed from `target`), keeping the target's own "id". */
-    static void copyAssignment (const juce::ValueTree& source, juce::ValueTree target);
+    static void copyAssignment (const juce::ValueTree& source, juce::ValueTree target,
+                                juce::UndoManager* undo = nullptr);
 
     /** Exchanges all properties of controls `idA` and `idB` of the current slot's chosen
         DAW entry; each keeps its own "id" and "lockBy" (a missing "lockBy" becomes 0). */
-    void swapAssignments (int idA, int idB);
+    void swapAssignments (int idA, int idB, juce::UndoManager* undo = nullptr);
 
     /** "knob" (ids 1-8, 37-44, 53-60, 69-76, 85-92), "fader" (19-27) or "button". */
     static juce::String getControlType (int id);
@@ -109,7 +114,7 @@ public:
 
     /** Sets link flag `flag` (0..2: "daw1".."daw3") of slot `slot` in the tree and in
         slotFlags().slotLinkFlags. Marking the slot as changed is left to the caller. */
-    void setLinkFlag (int slot, int flag, bool on);
+    void setLinkFlag (int slot, int flag, bool on, juce::UndoManager* undo = nullptr);
 
     /** Link flag property "daw1", "daw2" or "daw3" for flag 0, 1, 2. */
     static const juce::Identifier& linkFlagId (int flag);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/DawCatalogue.h"
+#include "catalogue/DeviceConstants.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -18,7 +19,7 @@ class MappingDocument;
     encoder, read by the device link. One instance, reached through slotImages(). */
 struct SlotImages
 {
-    static constexpr int numSlots = 3;
+    static constexpr int numSlots = Device::numSlots;
     static constexpr int recordSize = DawCatalogue::recordSize; // 7
     static constexpr int numRecords = DawCatalogue::numRecords; // 226
     static constexpr int workingSize = DawCatalogue::slotImageSize; // 1582

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/DeviceConstants.h"
+
 #include <array>
 
 namespace ordel
@@ -9,7 +11,7 @@ namespace ordel
     only). One instance, reached through slotFlags(). */
 struct SlotFlags
 {
-    static constexpr int numSlots = 3;
+    static constexpr int numSlots = Device::numSlots;
 
     /** One flag per slot index: the slot was edited (its assignments, its DAW or its link
         flags) or loaded and must be encoded and sent to the controller. Set by every edit

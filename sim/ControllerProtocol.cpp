@@ -1,5 +1,7 @@
 #include "sim/ControllerProtocol.h"
 
+#include <algorithm>
+
 namespace ordel::sim
 {
 namespace
@@ -95,7 +97,7 @@ void ControllerProtocol::receive (int port, const juce::MidiMessage& message)
         const auto size = message.getRawDataSize();
         const auto portIndex = (size_t) juce::jlimit (0, numPorts, port);
 
-        if (size == 3 && data[0] == 0xEF && data[1] == 0x7F && data[2] == 0x7F)
+        if (size == 3 && std::equal (data, data + 3, Device::paddingMessage.begin()))
         {
             paddingSeen[portIndex] = true;
             return;

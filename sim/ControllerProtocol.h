@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/DeviceConstants.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -33,8 +35,8 @@ namespace ordel::sim
 class ControllerProtocol
 {
 public:
-    static constexpr int productId = 2054;
-    static constexpr int numSlots = 3;
+    static constexpr int productId = Device::productId;
+    static constexpr int numSlots = Device::numSlots;
     static constexpr int packedImageSize = 1808;
     static constexpr int numTexts = 80;
     static constexpr int textLength = 17;

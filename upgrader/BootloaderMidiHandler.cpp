@@ -3,7 +3,6 @@
 #include "platform/Services.h"
 #include "upgrader/ProductCatalogue.h"
 
-
 namespace vantor
 {
 namespace
@@ -52,7 +51,11 @@ BootloaderReplies& bootloaderReplies()
 //======================================================================================
 namespace bootloaderProtocol
 {
-juce::MidiMessage wakeMessage() { return juce::MidiMessage (0xEF, 0x7F, 0x7F); }
+juce::MidiMessage wakeMessage()
+{
+    const auto& bytes = ordel::Device::paddingMessage;
+    return juce::MidiMessage (bytes[0], bytes[1], bytes[2]);
+}
 
 juce::MidiMessage nibbleMessage (std::uint8_t byte) { return juce::MidiMessage (0x9F, byte >> 4, byte & 0x0F); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/DeviceConstants.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -16,7 +18,7 @@ namespace vantor
 {
 
 constexpr int unknownModel = 2000;
-constexpr int q7MiraModel = 2054;
+constexpr int q7MiraModel = ordel::Device::productId;
 
 /** The text every port of a unit in firmware-upgrade mode carries. */
 inline const char* const upgradeModePortText = "Vantor firmware upgrade";

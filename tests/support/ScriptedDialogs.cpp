@@ -49,6 +49,49 @@ juce::File ScriptedDialogs::chooseFileToSave (const juce::String& title, const j
     return nextFile();
 }
 
+std::optional<juce::String> ScriptedDialogs::askForText (Icon icon, const juce::String& title,
+                                                         const juce::String& message, const juce::String& initialText)
+{
+    boxes.push_back ({ Shown::Kind::textInput, icon, title, message });
+    textFieldInitialTexts.add (initialText);
+    if (textAnswers.empty())
+        return std::nullopt;
+    auto answer = textAnswers.front();
+    textAnswers.pop_front();
+    return answer;
+}
+
+int ScriptedDialogs::chooseFromMenu (const juce::StringArray& items)
+{
+    boxes.push_back ({ Shown::Kind::menu, Icon::none, {}, items.joinIntoString ("\n") });
+    if (menuAnswers.empty())
+        return 0;
+    const auto answer = menuAnswers.front();
+    menuAnswers.pop_front();
+    return answer;
+}
+
+int ScriptedDialogs::runDialog (juce::Component& content, const DialogOptions& options)
+{
+    boxes.push_back ({ Shown::Kind::dialog, Icon::none, options.title, {} });
+    return answerDialog (content);
+}
+
+int ScriptedDialogs::runModalWindow (juce::Component& window)
+{
+    boxes.push_back ({ Shown::Kind::window, Icon::none, {}, {} });
+    return answerDialog (window);
+}
+
+int ScriptedDialogs::answerDialog (juce::Component& content)
+{
+    if (dialogAnswers.empty())
+        return 0;
+    auto answer = std::move (dialogAnswers.front());
+    dialogAnswers.pop_front();
+    return answer (content);
+}
+
 juce::File ScriptedDialogs::nextFile()
 {
     if (fileAnswers.empty())

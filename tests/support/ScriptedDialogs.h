@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace ordel::test
@@ -21,14 +22,22 @@ public:
             message,
             question,
             openFile,
-            saveFile
+            saveFile,
+            textInput,
+            menu,
+            dialog, ///< a component in a dialog window, under its title
+            window ///< a window of its own
         };
 
         Kind kind;
         Icon icon;
         juce::String title;
-        juce::String text; ///< the message, or the file patterns of a chooser
+        juce::String text; ///< the message, the file patterns of a chooser, a menu's items (one per line)
     };
+
+    /** Acts on the component of a dialog (or on a window) as a user would, and returns the
+        modal result the dialog ends with. */
+    using DialogAnswer = std::function<int (juce::Component&)>;
 
     ScriptedDialogs();
     ~ScriptedDialogs() override;
@@ -38,6 +47,17 @@ public:
         choosers are cancelled. */
     void answerNextQuestion (bool ok) { questionAnswers.push_back (ok); }
     void answerNextFileChooser (const juce::File& file) { fileAnswers.push_back (file); }
+
+    /** Text fields: the text to confirm, or nothing to cancel (unscripted: cancelled). */
+    void answerNextTextInput (std::optional<juce::String> text) { textAnswers.push_back (std::move (text)); }
+
+    /** Menus: the item id to choose (unscripted: dismissed, 0). */
+    void answerNextMenu (int itemId) { menuAnswers.push_back (itemId); }
+
+    /** Dialog windows and windows of their own: what the user does in them (unscripted:
+        closed, 0). The answer gets the content as the program built it; a GUI test puts it
+        on the screen when it wants real mouse and key events in it. */
+    void answerNextDialog (DialogAnswer answer) { dialogAnswers.push_back (std::move (answer)); }
 
     const std::vector<Shown>& shown() const { return boxes; }
     juce::StringArray shownTexts() const;
@@ -50,14 +70,27 @@ public:
                                  const juce::String& patterns) override;
     juce::File chooseFileToSave (const juce::String& title, const juce::File& start,
                                  const juce::String& patterns) override;
+    std::optional<juce::String> askForText (Icon icon, const juce::String& title, const juce::String& message,
+                                            const juce::String& initialText) override;
+    int chooseFromMenu (const juce::StringArray& items) override;
+    int runDialog (juce::Component& content, const DialogOptions& options) override;
+    int runModalWindow (juce::Component& window) override;
+
+    /** The initial text of the text fields shown, in order. */
+    const juce::StringArray& initialTexts() const { return textFieldInitialTexts; }
 
 private:
     juce::File nextFile();
+    int answerDialog (juce::Component& content);
 
     platform::Dialogs* previous;
     std::vector<Shown> boxes;
     std::deque<bool> questionAnswers;
     std::deque<juce::File> fileAnswers;
+    std::deque<std::optional<juce::String>> textAnswers;
+    std::deque<int> menuAnswers;
+    std::deque<DialogAnswer> dialogAnswers;
+    juce::StringArray textFieldInitialTexts;
 };
 
 } // namespace ordel::test

@@ -33,6 +33,8 @@ public:
         log.events.add ("end " + juce::String (number) + (getParentComponent() != nullptr ? "" : " (detached)"));
     }
 
+    void openMappingFile (const juce::File& file) override { log.events.add ("open " + file.getFileName()); }
+
     const int number;
 
 private:

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+
+/** Every colour of the editor, named once. Tests read them from here too, so a picture
+    check and the code that paints cannot drift apart. */
+namespace NsQ7mira::EditorColours
+{
+// The window and its pages.
+inline const juce::Colour editorDarkGrey { 0xff484848 }; ///< buttons, pages, tab outlines
+inline const juce::Colour lightGrey { 0xffd3d3d3 }; ///< the window's background, name-editor outlines
+inline const juce::Colour skyBlue { 0xff87ceeb }; ///< the selected tab, the active outline of a button
+inline const juce::Colour cadetBlue { 0xff5f9ea0 }; ///< the unselected page tabs
+inline const juce::Colour orange { 0xffffa500 }; ///< the "BUTTON FUNCTIONS" tab
+inline const juce::Colour pageBackground { 0xff484848 }; ///< FUNCTION, HOTKEY and MIDI pages
+
+// The controller surface.
+inline const juce::Colour surfaceBackground { 0xff252525 }; ///< behind the picture, the key grid and the palette
+inline const juce::Colour stripButton { 0xff252525 }; ///< strip buttons and the fader's companion
+inline const juce::Colour transparentDarkGrey { 0x00484848 }; ///< knob and fader buttons (drawn by the picture)
+inline const juce::Colour transparentBlack { 0x00000000 }; ///< the pedals' "on" colour
+inline const juce::Colour transparentWhite { 0x00ffffff }; ///< "no visible outline"
+inline const juce::Colour linkActive { 0xffff0000 }; ///< a DAW-link toggle that is on
+inline const juce::Colour captionWhite { 0xffffffff }; ///< channel, fader and pedal labels
+inline const juce::Colour functionButtonText { 0xffeeeeee };
+
+/** Bank 1..5 (index 0..4): light sky blue, green, yellow, medium purple, red. Shared by the
+    bank buttons and the frames of the key grid's five blocks. */
+inline const std::array<juce::Colour, 5> bankColours { juce::Colour (0xff87cefa), juce::Colour (0xff008000),
+                                                       juce::Colour (0xffffff00), juce::Colour (0xff9370db),
+                                                       juce::Colour (0xffff0000) };
+
+// Looks.
+inline const juce::Colour tooltipBackground = juce::Colours::white.withAlpha (0.6f);
+inline const juce::Colour treeSelection = juce::Colours::white.withAlpha (0.6f);
+inline const juce::Colour resizerHighlight { 0xff808080 };
+} // namespace NsQ7mira::EditorColours

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "catalogue/DeviceConstants.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+namespace NsQ7mira
+{
+class MappableButton;
+class MappableDragButton;
+
+/** What the editor's components ask of the view that owns them. The editor main view
+    (MainComp) is the one owner in the program; tests install owners of their own. The
+    components reach it through the entry points below, never through a pointer of their
+    own, because they are built before their owner exists. */
+class EditorOwner
+{
+public:
+    virtual ~EditorOwner() = default;
+
+    /** Re-reads the document and brings every view up to date. */
+    virtual void refreshAll() = 0;
+
+    /** The surface's context menu (reset, remove this DAW, clear). */
+    virtual void showContextMenu() = 0;
+
+    /** Enables or disables the palette button whose caption is `text`. */
+    virtual void setFunctionEnabled (const juce::String& text, bool enabled) = 0;
+
+    /** Shows `button`'s record in one selector of the MIDI page. */
+    virtual void showMidiAssignment (MappableButton& button, juce::Component& selector) = 0;
+};
+
+/** The editor-wide state: which editor runs, what is selected, the surface's slot and bank
+    view, the key grid, the drag in progress and the last key capture. One instance
+    (editorState()), touched only on the message thread. Pointers to components are safe
+    pointers, so a component that goes away is never reached through them. */
+struct EditorState
+{
+    static constexpr int numKeyRows = 5;
+    static constexpr int keysPerRow = 16;
+    static constexpr int numKeys = numKeyRows * keysPerRow; ///< controls 101..180
+
+    /** The editor that owns the components (the program's MainComp), or none. */
+    EditorOwner* theMainComp = nullptr;
+
+    /** The device's product code: its MIDI ports, its message headers, its upgrader. */
+    int productCode = ordel::Device::productId;
+
+    /** The control chosen on the surface, drawn toggled on. */
+    juce::Component::SafePointer<MappableButton> selectedButton;
+
+    /** The key grid's buttons: entry row * 16 + i is the key of control 101 + 16 * row + i. */
+    std::array<juce::Component::SafePointer<MappableButton>, numKeys> keyButtonGrid {};
+
+    // The surface's view of the slots -------------------------------------------------------
+    int currentSlot = 0; ///< mirrors the document's current slot
+    int currentBank = 1; ///< bank 1..5 shown by the knobs and strip buttons
+    std::array<int, ordel::Device::numSlots> slotDaw {}; ///< each slot's DAW index, as last refreshed
+    bool slotCaptionDirty = false; ///< rewrite the selected slot button's caption at the next paint
+
+    /** The settings tab on show (0 GENERAL SETTINGS, 1 BUTTON FUNCTIONS). */
+    int currentSettingsTab = 0;
+
+    // Drag and drop on the key grid -----------------------------------------------------------
+    juce::Component::SafePointer<MappableDragButton> dragSource; ///< the key being dragged
+    juce::Point<int> dragStart; ///< its position before the drag
+    bool dragMoved = false; ///< the mouse moved while the key was held
+    bool dropPending = true; ///< a drag ended and its drop has not been looked at
+    juce::Point<int> dropPoint; ///< screen position of the mouse when the last drag ended
+
+    /** The last confirmed key-entry capture: its kind (an assignment kind; "hotkey" once a
+        key was pressed), how many combinations, and the key presses. */
+    struct KeyCapture
+    {
+        int kind = 5; ///< AssignmentTexts::nullKind
+        int count = 0;
+        std::array<juce::KeyPress, 3> keys {};
+    };
+    KeyCapture capture;
+
+    /** Back to the start-up values (for tests and for a new editor). */
+    void reset() { *this = EditorState {}; }
+
+    /** Forgets the drag in progress. */
+    void resetDrag()
+    {
+        dragSource = juce::Component::SafePointer<MappableDragButton>();
+        dragStart = {};
+        dragMoved = false;
+        dropPending = true;
+        dropPoint = {};
+    }
+};
+
+/** The process-wide editor state. */
+EditorState& editorState();
+
+/** Sets editorState().theMainComp for its lifetime and restores the previous owner after. */
+class ScopedEditorOwner
+{
+public:
+    explicit ScopedEditorOwner (EditorOwner& owner);
+    ~ScopedEditorOwner();
+
+    ScopedEditorOwner (const ScopedEditorOwner&) = delete;
+    ScopedEditorOwner& operator= (const ScopedEditorOwner&) = delete;
+
+private:
+    EditorOwner* previous;
+};
+
+// Editor entry points: they do nothing while no editor owns the components. --------------
+
+/** The editor's general refresh (after a component changed the document). */
+void refreshEditor();
+
+/** The surface's context menu (a right click on its background). */
+void showEditorContextMenu();
+
+/** Enables or disables the palette button captioned `text`; nothing for an empty text. */
+void setPaletteFunctionEnabled (const juce::String& text, bool enabled);
+
+/** Shows `button`'s record in one selector of the MIDI page. */
+void showEditorMidiAssignment (MappableButton& button, juce::Component& selector);
+
+} // namespace NsQ7mira

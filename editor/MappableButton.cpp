@@ -1,0 +1,95 @@
+#include "editor/MappableButton.h"
+
+#include "catalogue/AssignmentTexts.h"
+#include "catalogue/Shortcuts.h"
+#include "link/Host.h"
+#include "model/DocumentIds.h"
+#include "model/Values.h"
+
+namespace NsQ7mira
+{
+namespace Texts = ordel::AssignmentTexts;
+namespace DocIds = ordel::DocIds;
+
+MappableButton::MappableButton (const juce::String& caption)
+    : juce::TextButton (caption)
+{
+}
+
+MappableButton::~MappableButton() = default;
+
+void MappableButton::refreshText() { setDisplayText (getCaptionText()); }
+
+juce::String MappableButton::getCaptionText()
+{
+    if (auto* host = Host::getInstance())
+        return captionOfControl (host->getDocument(), itemId);
+    return {};
+}
+
+void MappableButton::setDisplayText (const juce::String& caption)
+{
+    if (captionLabel != nullptr)
+        captionLabel->setText (caption, juce::dontSendNotification);
+    else
+        setButtonText (caption);
+}
+
+void MappableButton::setFromRecord (const juce::ValueTree& record)
+{
+    itemId = ordel::intProperty (record, DocIds::id, itemId);
+    refreshText();
+}
+
+juce::ValueTree MappableButton::recordShownFor (const ordel::MappingDocument& document, int id)
+{
+    auto record = document.getControl (id);
+    const int lockBy = ordel::intProperty (record, DocIds::lockBy, 0);
+    if (lockBy != 0)
+        record = document.getControl (lockBy);
+    return record;
+}
+
+juce::String MappableButton::captionOfControl (const ordel::MappingDocument& document, int id)
+{
+    const auto record = recordShownFor (document, id);
+    if (!record.isValid() || !document.getCurrentDaw().has_value())
+        return {};
+
+    const auto name = ordel::textProperty (record, DocIds::name);
+    switch (Texts::parseAssignmentKind (ordel::textProperty (record, DocIds::valueType)))
+    {
+        case Texts::funcKind:
+        case Texts::huiKind:
+            return name;
+
+        case Texts::hotkeyKind:
+        {
+            ordel::Shortcuts::KeyCombination combinations[3];
+            for (int i = 0; i < 3; ++i)
+            {
+                const auto& ids = DocIds::combination (i);
+                auto& combination = combinations[i];
+                combination.cmd = ordel::intProperty (record, ids.cmd) != 0;
+                combination.ctrl = ordel::intProperty (record, ids.ctrl) != 0;
+                combination.shift = ordel::intProperty (record, ids.shift) != 0;
+                combination.alt = ordel::intProperty (record, ids.alt) != 0;
+                combination.keyName = ordel::textProperty (record, ids.keyName);
+            }
+            return ordel::Shortcuts::formatShortcutDisplay (combinations, name, true).trim();
+        }
+
+        case Texts::midiKind:
+        {
+            const auto status =
+                Texts::midiTypeStatus (Texts::parseMidiType (ordel::textProperty (record, DocIds::type)));
+            return Texts::getMidiText (status, ordel::intProperty (record, DocIds::chan),
+                                       ordel::intProperty (record, DocIds::value), name);
+        }
+
+        default:
+            return {};
+    }
+}
+
+} // namespace NsQ7mira
