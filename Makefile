@@ -32,6 +32,7 @@ build:
 ## Google Benchmark figures of the speed and memory goals.
 bench: build
 	$(BUILD_DIR)/bench/ordel_benchmarks
+	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD_DIR)/bench/ordel_gui_benchmarks
 
 ## The test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
