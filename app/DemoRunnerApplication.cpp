@@ -2,7 +2,7 @@
 
 #include "app/EditorView.h"
 #include "app/ModalDialogs.h"
-#include "app/Resources.h"
+#include "editor/Resources.h"
 #include "platform/Services.h"
 
 #include <csignal>

@@ -1,6 +1,6 @@
 #include "app/DemoTaskbarComponent.h"
 
-#include "app/Resources.h"
+#include "editor/Resources.h"
 #include "app/SystemTrayProbe.h"
 
 DemoTaskbarComponent::DemoTaskbarComponent (std::function<void()> quitProgram)

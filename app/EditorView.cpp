@@ -1,7 +1,7 @@
 #include "app/EditorView.h"
 
 #include "app/EditorSession.h"
-#include "app/Resources.h"
+#include "editor/Resources.h"
 #include "editor/EditorCommands.h"
 #include "link/EditorLink.h"
 #include "platform/Services.h"

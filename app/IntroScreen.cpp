@@ -1,6 +1,6 @@
 #include "app/IntroScreen.h"
 
-#include "app/Resources.h"
+#include "editor/Resources.h"
 #include "platform/Services.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "app/MainComponent.h"
 
 #include "app/EditorSession.h"
-#include "app/Resources.h"
+#include "editor/Resources.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "app/Resources.h"
+#include "editor/Resources.h"
 
 #include <gtest/gtest.h>
 

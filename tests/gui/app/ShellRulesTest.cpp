@@ -1,7 +1,7 @@
 #include "app/DemoRunnerApplication.h"
 #include "app/IntroScreen.h"
 #include "app/MainAppWindow.h"
-#include "app/Resources.h"
+#include "editor/Resources.h"
 
 #include <gtest/gtest.h>
 

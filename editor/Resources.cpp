@@ -1,4 +1,4 @@
-#include "app/Resources.h"
+#include "editor/Resources.h"
 
 juce::File findResourcesDirectory (const juce::File& start)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+// The program's image assets, which the shell and the editor draw: they live in the folder
+// "resources" beside the executable (or above it, in a build tree).
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The folder named "resources": the child "resources" of the folder holding `start`, if
