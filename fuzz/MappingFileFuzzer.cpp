@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     // The bytes as a state file.
     juce::StringPairArray properties;
     if (StateFile::decode (data, size, properties))
-        (void) UntrustedXml::parse (properties.getValue ("state", {}));
+        (void) UntrustedXml::read (properties.getValue ("state", {}));
 
     // The bytes as a mapping file: loaded, then every slot encoded.
     if (store().loadMappingData (data, size).wasOk())

@@ -2,15 +2,32 @@
 
 #include "model/AtomicWrite.h"
 #include "model/DocumentIds.h"
+#include "model/SafeFiles.h"
 #include "model/SlotFlags.h"
-#include "model/TreeFromXml.h"
 #include "model/TreeXmlWriter.h"
 #include "model/UntrustedXml.h"
 #include "model/Values.h"
 #include "platform/Services.h"
 
+#include <cstdio>
+
 namespace ordel
 {
+namespace storeMessages
+{
+juce::String unreadableState (const UnreadableStateFile& unreadable)
+{
+    const juce::String opening = "The mapping stored when Q7-Mira Ordel last closed could not be read, so the "
+                                 "editor starts with the default mapping.\n\n";
+    if (unreadable.keptAs != juce::File())
+        return opening + "The stored file has been kept as:\n" + unreadable.keptAs.getFullPathName();
+    return opening + "The stored file could not be moved aside, so it stays as it is at:\n"
+           + unreadable.file.getFullPathName() + "\nand this session's mapping will not be stored over it.";
+}
+
+juce::String savedElsewhere (const juce::File& file) { return "The mapping was saved as:\n" + file.getFullPathName(); }
+} // namespace storeMessages
+
 namespace
 {
 const char* const couldNotLoad = "Could not load mapping data";
@@ -39,33 +56,101 @@ MappingStore::MappingStore (juce::File stateFile)
 void MappingStore::openStateFile()
 {
     // Read once, lazily; a later save writes back every other key the file held.
-    if (!stateLoaded)
+    if (stateOpened)
+        return;
+    stateOpened = true;
+
+    switch (state.load())
     {
-        state.load();
-        stateLoaded = true;
+        case StateFile::Loading::loaded:
+            break;
+        case StateFile::Loading::missing:
+            storedDocumentChecked = true;
+            break;
+        case StateFile::Loading::unreadable:
+            storedDocumentChecked = true;
+            setStateFileAside ("the file is damaged, too large, or not a state file");
+            break;
     }
+}
+
+juce::ValueTree MappingStore::readStoredDocument (bool& otherVersion)
+{
+    openStateFile();
+    storedDocumentChecked = true;
+    otherVersion = false;
+
+    const auto text = state.getValue (stateKey);
+    if (text.isEmpty())
+        return {};
+
+    auto reading = UntrustedXml::read (text);
+    if (!reading.wasAccepted())
+    {
+        setStateFileAside ("its mapping cannot be read: " + reading.reason);
+        return {};
+    }
+
+    const auto version = reading.tree.getProperty (DocIds::ver).toString();
+    if (version != MappingDocument::documentVersion)
+    {
+        otherVersion = true;
+        setStateFileAside ("its mapping is of version \"" + version + "\"");
+        return {};
+    }
+    return reading.tree;
+}
+
+void MappingStore::setStateFileAside (const juce::String& reason)
+{
+    UnreadableStateFile unreadable { state.getFile(), {}, reason };
+    const auto& file = unreadable.file;
+    const auto stamp = juce::Time::getCurrentTime().formatted ("%Y-%m-%d-%H%M%S");
+    for (int attempt = 1; attempt < 100; ++attempt)
+    {
+        const auto name = file.getFileNameWithoutExtension() + "-unreadable-" + stamp
+                          + (attempt > 1 ? "-" + juce::String (attempt) : juce::String()) + file.getFileExtension();
+        const auto candidate = fileInFolder (file.getParentDirectory(), name);
+        if (candidate == juce::File())
+            break;
+        if (candidate.exists())
+            continue;
+        // A rename: also a FIFO or a file too large to read is kept whole.
+        if (std::rename (file.getFullPathName().toRawUTF8(), candidate.getFullPathName().toRawUTF8()) == 0)
+            unreadable.keptAs = candidate;
+        break;
+    }
+
+    unreadableState = unreadable;
+    unreadableStateNoticePending = true;
+    // What the file held is not this program's to write back.
+    state.setValue (stateKey, {});
+}
+
+std::optional<UnreadableStateFile> MappingStore::takeUnreadableStateNotice()
+{
+    if (!unreadableStateNoticePending)
+        return std::nullopt;
+    unreadableStateNoticePending = false;
+    return unreadableState;
 }
 
 void MappingStore::loadState()
 {
-    openStateFile();
-
-    const auto text = state.getValue (stateKey);
-    if (text.isEmpty())
-        return;
-
-    auto tree = takeTreeFromXml (UntrustedXml::parse (text));
-    if (!tree.isValid())
-        return;
-
-    if (tree.getProperty (DocIds::ver).toString() == MappingDocument::documentVersion)
+    bool otherVersion = false;
+    const auto tree = readStoredDocument (otherVersion);
+    if (tree.isValid())
     {
         document.setTree (tree);
         slotFlags().setAllChanged();
     }
-    else
+    else if (otherVersion)
     {
         document.setTree (MappingDocument().getTree());
+    }
+    else
+    {
+        return;
     }
 
     // The slots are sent from these flags; the ones the user set last time must go out
@@ -76,6 +161,15 @@ void MappingStore::loadState()
 bool MappingStore::saveState()
 {
     openStateFile();
+    if (!storedDocumentChecked)
+    {
+        // Saved before the stored document was ever read: it must be readable before it
+        // may be replaced.
+        bool otherVersion = false;
+        (void) readStoredDocument (otherVersion);
+    }
+    if (unreadableState.has_value() && unreadableState->keptAs == juce::File() && unreadableState->file.exists())
+        return false;
 
     const auto text = writeTreeAsXml (document.getTree(), juce::XmlElement::TextFormat().singleLine().withoutHeader());
     if (!text.has_value())
@@ -101,20 +195,16 @@ juce::Result MappingStore::saveMappingFile (const juce::File& file)
 
 juce::Result MappingStore::loadMappingFile (const juce::File& file)
 {
-    return takeLoadedDocument (UntrustedXml::parseFile (file));
+    return takeLoadedDocument (UntrustedXml::readFile (file).tree);
 }
 
 juce::Result MappingStore::loadMappingData (const void* data, std::size_t size)
 {
-    return takeLoadedDocument (UntrustedXml::parse (data, size));
+    return takeLoadedDocument (UntrustedXml::read (data, size).tree);
 }
 
-juce::Result MappingStore::takeLoadedDocument (std::unique_ptr<juce::XmlElement> xml)
+juce::Result MappingStore::takeLoadedDocument (juce::ValueTree tree)
 {
-    if (xml == nullptr)
-        return juce::Result::fail (couldNotLoad);
-
-    auto tree = takeTreeFromXml (std::move (xml));
     if (!tree.isValid())
         return juce::Result::fail (couldNotLoad);
 

@@ -6,9 +6,42 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
+#include <optional>
 
 namespace ordel
 {
+
+/** A state file that could not be read. It is set aside under a name of its own before
+    anything is saved, so that no save replaces the user's stored mapping. */
+struct UnreadableStateFile
+{
+    juce::File file; ///< where it was found
+    /** Where it is now ("Q7Mira-unreadable-<date>-<time>.conf" beside it); invalid when it
+        could not be moved, in which case it stays where it was and the state is not saved
+        over it. */
+    juce::File keptAs;
+    juce::String reason; ///< for logs and tests
+};
+
+/** What the user is told about the state file, as the editor shows it. */
+namespace storeMessages
+{
+inline const char* const unreadableStateTitle = "Stored mapping not read";
+
+/** The notice for a state file that could not be read. */
+juce::String unreadableState (const UnreadableStateFile& unreadable);
+
+inline const char* const stateNotSavedTitle = "Mapping not stored";
+inline const char* const stateNotSaved =
+    "Your mapping could not be stored for the next start of Q7-Mira Ordel (the disk may be full or "
+    "write-protected), so the changes of this session would be lost.\n\n"
+    "Do you want to save the mapping as a file?";
+inline const char* const saveAsFile = "Save As...";
+inline const char* const dontSave = "Don't Save";
+
+/** The box after the mapping was saved as a file instead. */
+juce::String savedElsewhere (const juce::File& file);
+} // namespace storeMessages
 
 /** Keeps the live mapping document and moves it in and out of files: the state file
     (written when the editor closes, read at start-up) and the mapping files the user saves
@@ -38,17 +71,28 @@ public:
 
     const juce::File& getStateFile() const { return state.getFile(); }
 
-    /** Reads the state file. A missing, unreadable or damaged file, or one without a
-        readable document under "state", keeps the document as it is. A document of version
-        "1.32" replaces it and marks all three slots changed, so they are all sent to the
-        controller; a document of any other version is replaced by a new default document
-        and leaves the flags as they are. */
+    /** Reads the state file. A missing file, or one without a document under "state",
+        keeps the document as it is. A document of version "1.32" replaces it and marks all
+        three slots changed, so they are all sent to the controller; a document of any other
+        version is replaced by a new default document and leaves the flags as they are.
+
+        A file that cannot be read (damaged, truncated, not a regular file, a document that
+        is refused or of another version) is set aside first (see UnreadableStateFile), and
+        the user is to be told once (takeUnreadableStateNotice). */
     void loadState();
 
     /** Writes the document into the state file under "state" at once (other keys of the
         file are kept). False when the file could not be written; the previous file is
-        then left untouched. */
+        then left untouched. Also false, writing nothing, while an unreadable state file
+        that could not be set aside is still in its place. */
     bool saveState();
+
+    /** The state file found unreadable by loadState() or saveState(), if any. */
+    const std::optional<UnreadableStateFile>& getUnreadableStateFile() const { return unreadableState; }
+
+    /** The unreadable state file the user has not been told about yet: given once, then
+        nothing. */
+    std::optional<UnreadableStateFile> takeUnreadableStateNotice();
 
     /** Writes the document as a mapping file (UTF-8 XML, one element per node, attributes
         in stored order, lines wrapped at 60). Failures: "Could not save current mapping to
@@ -70,10 +114,18 @@ public:
 private:
     MappingDocument document;
     StateFile state;
-    bool stateLoaded = false;
+    bool stateOpened = false;
+    bool storedDocumentChecked = false;
+    std::optional<UnreadableStateFile> unreadableState;
+    bool unreadableStateNoticePending = false;
 
     void openStateFile();
-    juce::Result takeLoadedDocument (std::unique_ptr<juce::XmlElement> xml);
+    /** The stored document, if the state file holds a readable one of this version; an
+        unreadable one is set aside. `otherVersion` tells a readable document of another
+        version. */
+    juce::ValueTree readStoredDocument (bool& otherVersion);
+    void setStateFileAside (const juce::String& reason);
+    juce::Result takeLoadedDocument (juce::ValueTree tree);
 };
 
 } // namespace ordel

@@ -1,6 +1,7 @@
 #include "model/StateFile.h"
 
 #include "model/AtomicWrite.h"
+#include "model/SafeFiles.h"
 
 namespace ordel
 {
@@ -70,21 +71,23 @@ StateFile::StateFile (juce::File f)
 {
 }
 
-bool StateFile::load()
+StateFile::Loading StateFile::load()
 {
     properties.clear();
 
-    juce::FileInputStream in (file);
-    if (!in.openedOk())
-        return false;
-
-    const auto length = in.getTotalLength();
-    if (length < 0 || (juce::uint64) length > maxFileSize)
-        return false;
-
     juce::MemoryBlock data;
-    in.readIntoMemoryBlock (data, (ssize_t) maxFileSize + 1);
-    return decode (data.getData(), data.getSize(), properties);
+    switch (readRegularFile (file, maxFileSize, data))
+    {
+        case FileReading::read:
+            return decode (data.getData(), data.getSize(), properties) ? Loading::loaded : Loading::unreadable;
+        case FileReading::missing:
+            return Loading::missing;
+        case FileReading::notRegular:
+        case FileReading::unreadable:
+        case FileReading::tooLarge:
+            break;
+    }
+    return Loading::unreadable;
 }
 
 bool StateFile::decode (const void* data, std::size_t size, juce::StringPairArray& result)
@@ -150,7 +153,7 @@ bool StateFile::save() const
 {
     // The configuration folder is made on the first save; a mapping file's folder is the
     // user's choice and is never made.
-    if (! file.getParentDirectory().createDirectory().wasOk())
+    if (!file.getParentDirectory().createDirectory().wasOk())
         return false;
     const auto bytes = encode (properties);
     return writeFileAtomically (file, bytes.getData(), bytes.getSize());

@@ -26,9 +26,16 @@ public:
 
     const juce::File& getFile() const { return file; }
 
-    /** Replaces the properties by the file's. False, with no properties, when the file is
-        missing, unreadable, too large or not in the format. */
-    bool load();
+    enum class Loading
+    {
+        loaded,
+        missing, ///< there is no file
+        unreadable ///< not a regular file, unreadable, too large, or not in the format
+    };
+
+    /** Replaces the properties by the file's; none unless loaded. Only a regular file is
+        read: a FIFO or device in its place is never opened. */
+    Loading load();
 
     /** Writes the properties atomically; false when the file could not be written (the
         previous file is then left as it was). */

@@ -1,18 +1,24 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
-
-#include <memory>
+#include "model/UntrustedXml.h"
 
 namespace ordel
 {
 
-/** The tree juce::ValueTree::fromXml builds from `xml` (the same types, properties in the
-    same order, values as the same vars), built while the XML is taken apart: each element
-    is deleted as soon as its node exists, while its memory is still in the cache, instead
-    of in a second walk over a document-sized XML tree afterwards. Text elements, which a
-    tree has no place for, are dropped as fromXml drops them. Invalid for no element or a
-    text element. */
-juce::ValueTree takeTreeFromXml (std::unique_ptr<juce::XmlElement> xml);
+/** The parse behind UntrustedXml::read(), for text already known to be UTF-8 without NUL
+    characters and within the size limit: expat's events build the tree node by node on an
+    explicit stack, with the limits checked as the elements arrive and every name counted
+    before it becomes a juce::Identifier.
+
+    The tree is the one juce::ValueTree::fromXml builds from juce::XmlDocument's reading of
+    the same well-formed document, with two differences that only hand-made files show:
+    literal tabs and line breaks inside an attribute value read as spaces (XML's rule; the
+    program writes them as character references, which keep them), and an attribute
+    "base64:<name>" beside one named <name> gives one property, not two.
+
+    Character references to control characters that XML cannot hold ("&#1;" ... "&#31;"
+    but for tab, line feed and return) are read as those characters: JUCE's XML writer
+    writes them so for a name that holds one, and such files must stay readable. */
+UntrustedXml::Reading buildTreeFromXml (const char* utf8, std::size_t size, const UntrustedXml::Limits& limits);
 
 } // namespace ordel

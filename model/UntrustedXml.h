@@ -1,48 +1,77 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
-#include <memory>
+#include <juce_data_structures/juce_data_structures.h>
 
 namespace ordel::UntrustedXml
 {
 
 /** Bounds on a document read from outside the program. The program's own mapping files
-    are about 3 MB, 4 levels deep, with 12,262 elements and at most about 35 attributes each. */
+    are about 3 MB, 4 levels deep, with 12,262 elements, at most about 35 attributes each,
+    and a few dozen different element and attribute names. */
 struct Limits
 {
     std::size_t maxBytes = 16 * 1024 * 1024;
     int maxDepth = 64;
     int maxElements = 100000;
     int maxAttributesPerElement = 128;
+    /** Different element and attribute names in the whole document. Every name becomes a
+        juce::Identifier, which lives in a process-wide sorted pool where each new name
+        costs a shift of the whole pool: without this bound a document of many distinct
+        names takes time that grows with their square. */
+    int maxDistinctNames = 256;
 };
 
-/** Parses XML that came from outside (a mapping file, the state file). Returns nullptr,
-    with a reason in `reason` when given, for anything that is not a bounded, plain UTF-8
-    XML document: text that is not UTF-8 or holds NUL characters, documents beyond the
-    limits, and any markup declaration ("<!DOCTYPE", "<!ENTITY", ...), which is refused
-    before the parser sees it: juce::XmlDocument expands entity declarations without bound
-    and never returns on some of them. Comments, processing instructions and CDATA are
-    allowed. Text between elements is dropped (a ValueTree has no place for it). */
-std::unique_ptr<juce::XmlElement> parse (const void* utf8, std::size_t size, juce::String* reason = nullptr,
-                                         const Limits& limits = {});
+/** The reasons given in Reading::reason, for the cases tests and callers tell apart. */
+namespace reasons
+{
+inline const char* const tooLarge = "the document is too large";
+inline const char* const tooManyElements = "the document has too many elements";
+inline const char* const nestedTooDeeply = "the document is nested too deeply";
+inline const char* const tooManyAttributes = "an element has too many attributes";
+inline const char* const tooManyNames = "the document uses too many different names";
+inline const char* const declaration = "the document holds a markup declaration (DTD or entity)";
+inline const char* const notUtf8 = "the document is not UTF-8 text";
+inline const char* const empty = "the document is empty";
+inline const char* const notRegularFile = "the file is not a regular file";
+} // namespace reasons
 
-/** The markup and limit checks parse() makes before any parser sees the text (which
-    must already be known to be UTF-8 without NUL characters): false, with the reason, for
-    markup declarations, unbalanced or unfinished markup, no element, and documents beyond
-    the limits. */
-bool checkMarkup (const char* text, std::size_t size, juce::String& reason, const Limits& limits = {});
+/** Why a document was not taken. */
+enum class Verdict
+{
+    accepted,
+    notXml, ///< not a file, not text, not UTF-8, empty, or not well-formed XML
+    declaration, ///< it holds a DTD or an entity declaration
+    beyondLimits ///< larger, deeper, wider or with more names than the Limits allow
+};
 
-/** Whether a reason given by parse() or checkMarkup() is a limit that the document goes
-    beyond, rather than text that is no plain, well-formed XML. */
-bool isLimitReason (const juce::String& reason);
+struct Reading
+{
+    juce::ValueTree tree; ///< valid exactly when accepted
+    Verdict verdict = Verdict::notXml;
+    juce::String reason; ///< for logs and tests; empty when accepted
 
-/** parse() of a String's UTF-8 form. */
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String* reason = nullptr,
-                                         const Limits& limits = {});
+    bool wasAccepted() const { return verdict == Verdict::accepted; }
+};
 
-/** Reads and parses a file, refusing a file larger than the limit before reading it. */
-std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, juce::String* reason = nullptr,
-                                             const Limits& limits = {});
+/** Reads XML that came from outside (a mapping file, the state file's document, the
+    firmware catalogue) straight into a ValueTree: every element becomes a node of its
+    name, every attribute a string property, in document order; attributes named
+    "base64:<name>" whose value is base64 become binary properties named <name>, as
+    juce::ValueTree::fromXml reads them. Text, CDATA, comments and processing instructions
+    carry nothing a tree can hold and are passed over.
+
+    The document must be well-formed UTF-8 XML without a DTD (a DOCTYPE or any entity
+    declaration is refused), within the limits. It is parsed by expat, a streaming parser
+    that keeps its place in an explicit stack instead of recursing, so no document can
+    exhaust the call stack however it is nested; juce::XmlDocument never sees outside
+    input. */
+Reading read (const void* utf8, std::size_t size, const Limits& limits = {});
+
+/** read() of a String's UTF-8 form. */
+Reading read (const juce::String& text, const Limits& limits = {});
+
+/** Reads a regular file (checked before it is opened: a FIFO or device named as a
+    mapping file would block or never end) of at most limits.maxBytes, then read(). */
+Reading readFile (const juce::File& file, const Limits& limits = {});
 
 } // namespace ordel::UntrustedXml

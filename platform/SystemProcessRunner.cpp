@@ -1,62 +1,115 @@
 #include "platform/ProcessRunner.h"
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace ordel::platform
 {
 namespace
 {
-/** Kills a child process that is still being read from when its time is up. Reading its
-    output blocks until the child writes or closes its output, so a tool that hangs without
-    a word would otherwise hold the caller forever; killing it closes the pipe and ends the
-    read. Once reading is over the watchdog stands down, because the child may then be
-    reaped and its process id given to another process. */
-class OutputWatchdog
+/** How long helpers the tool left behind may go on writing its output once the tool has
+    ended, before they are killed. */
+constexpr int lingeringOutputGraceMs = 250;
+
+double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
+
+/** The first keptOutputHead bytes and the last keptOutputTail bytes. */
+class BoundedOutput
 {
 public:
-    OutputWatchdog (juce::ChildProcess& processToWatch, int timeoutMs)
-        : process (processToWatch)
+    void append (const char* data, std::size_t size)
     {
-        if (timeoutMs > 0)
-            watcher = std::thread ([this, timeoutMs] { watch (timeoutMs); });
+        const auto toHead = juce::jmin (size, keptOutputHead - head.size());
+        head.append (data, toHead);
+        tail.append (data + toHead, size - toHead);
+        // Trimmed in batches, so each byte is moved at most once or twice.
+        if (tail.size() > 2 * keptOutputTail)
+            dropFrontOfTail();
     }
 
-    ~OutputWatchdog() { standDown(); }
+    bool wasCut() { return dropFrontOfTail() > 0; }
 
-    void standDown()
+    juce::String text()
     {
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            readingOver = true;
-        }
-        wake.notify_all();
-        if (watcher.joinable())
-            watcher.join();
-    }
-
-    bool hasKilled()
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-        return killed;
+        std::string all = head;
+        if (const auto cut = dropFrontOfTail(); cut > 0)
+            all += "\n[" + std::to_string (cut) + " bytes of output left out]\n";
+        all += tail;
+        return juce::String::createStringFromData (all.data(), (int) all.size());
     }
 
 private:
-    juce::ChildProcess& process;
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool readingOver = false;
-    bool killed = false;
-    std::thread watcher;
+    std::string head;
+    std::string tail;
+    std::uint64_t dropped = 0;
 
-    void watch (int timeoutMs)
+    std::uint64_t dropFrontOfTail()
     {
-        std::unique_lock<std::mutex> lock (mutex);
-        if (!wake.wait_for (lock, std::chrono::milliseconds (timeoutMs), [this] { return readingOver; }))
-            killed = process.kill();
+        if (tail.size() > keptOutputTail)
+        {
+            dropped += tail.size() - keptOutputTail;
+            tail.erase (0, tail.size() - keptOutputTail);
+        }
+        return dropped;
     }
 };
+
+/** posix_spawn's attribute and file-action objects, released on every path. */
+struct SpawnSetup
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+
+    SpawnSetup (int outputFd)
+    {
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2 (&actions, outputFd, STDOUT_FILENO);
+        posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+        posix_spawnattr_init (&attributes);
+        // A group of its own (its id is the tool's pid), so the tool and everything it
+        // starts can be ended together.
+        posix_spawnattr_setpgroup (&attributes, 0);
+        sigset_t none;
+        sigemptyset (&none);
+        posix_spawnattr_setsigmask (&attributes, &none);
+        // Ignored signals stay ignored across exec: the tool gets the usual dispositions.
+        sigset_t defaults;
+        sigemptyset (&defaults);
+        for (int s : { SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD })
+            sigaddset (&defaults, s);
+        posix_spawnattr_setsigdefault (&attributes, &defaults);
+        posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+
+    ~SpawnSetup()
+    {
+        posix_spawnattr_destroy (&attributes);
+        posix_spawn_file_actions_destroy (&actions);
+    }
+};
+
+/** Whether the child has ended, leaving it unreaped: while it is a zombie its process
+    group id cannot be given to anyone else, so signalling the group stays safe. */
+bool hasEnded (pid_t pid)
+{
+    siginfo_t info {};
+    if (::waitid (P_PID, (id_t) pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return errno != EINTR; // ECHILD: nothing left to wait for
+    return info.si_pid == pid;
+}
 
 class SystemProcessRunner final : public ProcessRunner
 {
@@ -67,40 +120,102 @@ public:
         if (arguments.isEmpty())
             return result;
 
-        juce::ChildProcess process;
-        if (!process.start (arguments, juce::ChildProcess::wantStdOut))
+        int pipeFds[2];
+        if (::pipe2 (pipeFds, O_CLOEXEC) != 0)
             return result;
+        const int readFd = pipeFds[0];
 
+        std::vector<std::string> texts;
+        for (const auto& argument : arguments)
+            texts.push_back (argument.toStdString());
+        std::vector<char*> argv;
+        for (auto& text : texts)
+            argv.push_back (text.data());
+        argv.push_back (nullptr);
+
+        pid_t pid = -1;
+        int spawned = 0;
+        {
+            SpawnSetup setup (pipeFds[1]);
+            spawned = ::posix_spawnp (&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
+        }
+        ::close (pipeFds[1]);
+        if (spawned != 0)
+        {
+            ::close (readFd);
+            return result;
+        }
         result.started = true;
-        const auto startTime = juce::Time::getMillisecondCounterHiRes();
-        juce::MemoryOutputStream collected;
-        char buffer[512];
+        ::fcntl (readFd, F_SETFL, ::fcntl (readFd, F_GETFL) | O_NONBLOCK);
 
-        OutputWatchdog watchdog (process, timeoutMs);
+        const auto deadline = timeoutMs > 0 ? nowMs() + timeoutMs : -1.0;
+        BoundedOutput output;
+        bool outputOpen = true;
+        bool ended = false;
+        double endedAt = 0.0;
+        char buffer[65536];
+
         for (;;)
         {
-            const auto bytesRead = process.readProcessOutput (buffer, (int) sizeof (buffer));
-            if (bytesRead <= 0)
+            if (!ended && hasEnded (pid))
+            {
+                ended = true;
+                endedAt = nowMs();
+            }
+            if (ended && !outputOpen)
                 break;
-            collected.write (buffer, (size_t) bytesRead);
-        }
-        watchdog.standDown();
-        result.timedOut = watchdog.hasKilled();
 
-        // The output is closed; a child that closed it early and lives on gets the rest of its time.
-        while (!result.timedOut && process.isRunning())
+            const auto now = nowMs();
+            if (deadline >= 0.0 && now >= deadline)
+            {
+                result.timedOut = !ended;
+                break;
+            }
+            if (ended && now >= endedAt + lingeringOutputGraceMs)
+                break; // a helper the tool left behind holds its output
+
+            // Short slices, so that the end of a tool whose helpers hold the output open
+            // is noticed.
+            auto waitMs = outputOpen ? 20 : 2;
+            if (deadline >= 0.0)
+                waitMs = juce::jlimit (0, waitMs, (int) std::ceil (deadline - now));
+
+            if (!outputOpen)
+            {
+                ::poll (nullptr, 0, waitMs);
+                continue;
+            }
+
+            pollfd watched { readFd, POLLIN, 0 };
+            if (::poll (&watched, 1, waitMs) <= 0)
+                continue;
+            for (;;)
+            {
+                const auto got = ::read (readFd, buffer, sizeof (buffer));
+                if (got > 0)
+                {
+                    output.append (buffer, (std::size_t) got);
+                    continue;
+                }
+                if (got == 0 || (errno != EINTR && errno != EAGAIN))
+                    outputOpen = false;
+                break;
+            }
+        }
+        ::close (readFd);
+
+        // Whatever is left of the tool's group goes: the tool at its time limit, helpers
+        // of its own that outlived it. The tool is not reaped yet, so the group id is still
+        // its own.
+        ::kill (-pid, SIGKILL);
+        int status = 0;
+        while (::waitpid (pid, &status, 0) < 0 && errno == EINTR)
         {
-            if (timeoutMs > 0 && juce::Time::getMillisecondCounterHiRes() - startTime > timeoutMs)
-                result.timedOut = process.kill();
-            else
-                juce::Thread::sleep (1);
         }
 
-        if (result.timedOut)
-            process.waitForProcessToFinish (1000); // reaps the killed child
-
-        result.exitCode = result.timedOut ? -1 : (int) process.getExitCode();
-        result.standardOutput = collected.toString();
+        result.exitCode = !result.timedOut && WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+        result.standardOutput = output.text();
+        result.outputCut = output.wasCut();
         return result;
     }
 };

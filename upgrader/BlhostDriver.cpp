@@ -1,5 +1,6 @@
 #include "upgrader/BlhostDriver.h"
 
+#include "model/SafeFiles.h"
 #include "model/SinFold.h"
 #include "platform/Services.h"
 #include "upgrader/UpgraderState.h"
@@ -14,12 +15,19 @@ constexpr int shortCommandTimeoutMs = 60 * 1000;
 constexpr int transferTimeoutMs = 10 * 60 * 1000;
 constexpr int eraseGraceMs = 60 * 1000;
 
+// Far more than the unit's flash holds; a larger file is no firmware for it.
+constexpr std::size_t maxFirmwareFileBytes = 64 * 1024 * 1024;
+
 std::int32_t integrityOf (const juce::MemoryBlock& bytes)
 {
     return ordel::sinFold (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
 }
 
-juce::File localFolder() { return ordel::platform::services().settings.cacheFolder.getChildFile ("local"); }
+juce::File localFolder() { return ordel::fileInFolder (ordel::platform::services().settings.cacheFolder, "local"); }
+
+/** A work file in the "local/" folder, at an absolute path made by joining the folder and
+    the name as text: the name comes from the firmware file, which may start with "~". */
+juce::File localWorkFile (const juce::String& name) { return ordel::fileInFolder (localFolder(), name); }
 
 void pause (int milliseconds) { ordel::platform::services().clock->pumpedWait (milliseconds); }
 } // namespace
@@ -112,18 +120,19 @@ int runBlhost (const juce::String& command, const juce::String& operand, const j
 
 juce::File blhostWorkingCopyFor (const juce::File& firmware)
 {
-    return localFolder().getChildFile (firmware.getFileNameWithoutExtension() + "_" + firmware.getFileExtension());
+    return localWorkFile (firmware.getFileNameWithoutExtension() + "_" + firmware.getFileExtension());
 }
 
 juce::File blhostReadBackFileFor (const juce::File& firmware)
 {
-    return localFolder().getChildFile (firmware.getFileNameWithoutExtension() + ".dat");
+    return localWorkFile (firmware.getFileNameWithoutExtension() + ".dat");
 }
 
 std::int32_t firmwareIntegrityValue (const juce::File& file)
 {
     juce::MemoryBlock bytes;
-    return file.loadFileAsData (bytes) ? integrityOf (bytes) : 0;
+    return ordel::readRegularFile (file, maxFirmwareFileBytes, bytes) == ordel::FileReading::read ? integrityOf (bytes)
+                                                                                                  : 0;
 }
 
 juce::Result flashWithBlhost (const juce::String& firmwarePath, int retries)
@@ -135,8 +144,9 @@ juce::Result flashWithBlhost (const juce::String& firmwarePath, int retries)
         return juce::Result::fail (blhostMessages::noFirmwareFile);
     const juce::File firmware (firmwarePath);
     juce::MemoryBlock image;
-    // An empty file is no firmware: flashing it would leave the unit without any.
-    if (!firmware.existsAsFile() || !firmware.loadFileAsData (image) || image.isEmpty())
+    // Only a regular file is read (a FIFO would block); an empty file is no firmware:
+    // flashing it would leave the unit without any.
+    if (ordel::readRegularFile (firmware, maxFirmwareFileBytes, image) != ordel::FileReading::read || image.isEmpty())
         return juce::Result::fail (blhostMessages::noFirmwareFile);
 
     const auto size = (juce::int64) image.getSize();
@@ -144,7 +154,8 @@ juce::Result flashWithBlhost (const juce::String& firmwarePath, int retries)
 
     const auto workingCopy = blhostWorkingCopyFor (firmware);
     const auto readBack = blhostReadBackFileFor (firmware);
-    if (!localFolder().createDirectory() || !workingCopy.replaceWithData (image.getData(), image.getSize()))
+    if (workingCopy == juce::File() || readBack == juce::File() || !localFolder().createDirectory()
+        || !workingCopy.replaceWithData (image.getData(), image.getSize()))
     {
         workingCopy.deleteFile();
         return juce::Result::fail (blhostMessages::cannotCreateFile);

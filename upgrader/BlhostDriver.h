@@ -65,7 +65,8 @@ int readBlhostResult (const juce::String& output);
 int runBlhost (const juce::String& command, const juce::String& operand = {}, const juce::String& length = {});
 
 /** The working copy and the read-back file of a firmware file: cache folder + "local/"
-    + name + "_" + extension, and + name + ".dat". */
+    + name + "_" + extension, and + name + ".dat", always absolute paths inside the cache
+    folder, whatever the name begins with (invalid when the cache folder is not absolute). */
 juce::File blhostWorkingCopyFor (const juce::File& firmware);
 juce::File blhostReadBackFileFor (const juce::File& firmware);
 

@@ -1,5 +1,6 @@
 #include "upgrader/BootloaderMidiHandler.h"
 
+#include "model/SafeFiles.h"
 #include "platform/Services.h"
 #include "upgrader/ProductCatalogue.h"
 
@@ -160,15 +161,15 @@ void BootloaderMidiHandler::loadFirmware (const juce::File& file)
     image.clear();
     imageSize = 0;
 
-    const auto size = file.getSize();
-    if (size > bootloaderProtocol::maxImageSize)
+    // Only a regular file is read: a FIFO picked as the firmware would block for ever.
+    juce::MemoryBlock content;
+    const auto reading = ordel::readRegularFile (file, (std::size_t) bootloaderProtocol::maxImageSize, content);
+    if (reading == ordel::FileReading::tooLarge)
     {
-        imageSize = (int) juce::jmin (size, (juce::int64) std::numeric_limits<int>::max());
+        imageSize = (int) juce::jmin (file.getSize(), (juce::int64) std::numeric_limits<int>::max());
         return;
     }
-
-    juce::MemoryBlock content;
-    if (!file.loadFileAsData (content))
+    if (reading != ordel::FileReading::read)
         return;
 
     imageSize = (int) content.getSize();

@@ -1,5 +1,6 @@
 #include "upgrader/FirmwareCatalogue.h"
 
+#include "model/SafeFiles.h"
 #include "model/UntrustedXml.h"
 #include "platform/Services.h"
 #include "upgrader/ProductCatalogue.h"
@@ -7,57 +8,83 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include <curl/curl.h>
+
 #include <atomic>
+#include <memory>
 
 namespace vantor
 {
 namespace
 {
+/** Whether an address may be asked for: HTTP or HTTPS. */
+bool isWebAddress (const juce::String& address)
+{
+    const auto scheme = address.upToFirstOccurrenceOf ("://", false, false).trim().toLowerCase();
+    return address.contains ("://") && (scheme == "http" || scheme == "https");
+}
+
 /** One HTTP GET on a thread of its own, so that the message thread can keep its loop
-    running (and notice Escape) however long the server takes. The response body goes to
-    `sink`; without a sink only the status is fetched. */
+    running (and notice Escape) however long the server takes. It is made with libcurl
+    itself rather than juce::WebInputStream, which cannot say which protocols a redirect
+    may lead to (libcurl's default lets one lead to FTP): only HTTP and HTTPS are asked
+    for, redirects included. The whole request has a deadline besides the stall time-out
+    (below 100 bytes a second for the connection time-out), which a server that trickles
+    a little faster than that never trips. The response body goes to `sink`; without a
+    sink only the status is fetched. */
 class HttpRequest final : private juce::Thread
 {
 public:
     struct Outcome
     {
-        bool connected = false;
+        bool connected = false; ///< an HTTP answer came (its status is in `status`)
         int status = 0;
         bool tooLarge = false;
         bool incomplete = false;
         bool cancelled = false;
+        bool pastDeadline = false;
+        bool refusedAddress = false; ///< not HTTP(S), or redirected to such an address
     };
 
-    HttpRequest (const juce::URL& url, int timeoutMs, juce::OutputStream* sinkToUse, juce::int64 maxBytesToUse)
+    HttpRequest (const juce::URL& urlToGet, int connectionTimeoutMsToUse, int deadlineMsToUse,
+                 juce::OutputStream* sinkToUse, juce::int64 maxBytesToUse)
         : juce::Thread ("firmware server request")
-        , stream (url, false)
+        , address (urlToGet.toString (true))
+        , connectionTimeoutMs (connectionTimeoutMsToUse)
+        , deadlineMs (deadlineMsToUse)
         , sink (sinkToUse)
         , maxBytes (maxBytesToUse)
     {
-        stream.withConnectionTimeout (timeoutMs).withNumRedirectsToFollow (firmwareLimits::maxRedirects);
     }
 
     ~HttpRequest() override
     {
-        stream.cancel();
+        stopping = true;
         stopThread (-1);
     }
 
     /** Runs the request to its end, pumping the message loop meanwhile. */
     Outcome perform()
     {
+        const auto started = juce::Time::getMillisecondCounterHiRes();
         startThread();
         auto& clock = *ordel::platform::services().clock;
         while (!finished)
         {
-            if (upgraderState().abort && !outcome.cancelled)
+            // libcurl keeps the deadline itself; this is the guard should it not.
+            if (!stopping && upgraderState().abort)
             {
                 outcome.cancelled = true;
-                stream.cancel();
+                stopping = true;
+            }
+            else if (!stopping && juce::Time::getMillisecondCounterHiRes() - started > deadlineMs + 1000.0)
+            {
+                stopping = true;
             }
             clock.pumpedWaitUntil (32, [this] { return finished.load(); });
         }
         stopThread (-1);
+        outcome.pastDeadline = outcome.pastDeadline || juce::Time::getMillisecondCounterHiRes() - started >= deadlineMs;
         return outcome;
     }
 
@@ -70,56 +97,115 @@ private:
 
     void transfer()
     {
-        if (!stream.connect (nullptr) || stream.isError())
-            return;
-
-        outcome.connected = true;
-        outcome.status = stream.getStatusCode();
-        if (sink == nullptr || outcome.status < 200 || outcome.status > 299)
-            return;
-
-        const auto announced = stream.getTotalLength();
-        if (announced > maxBytes)
+        if (!isWebAddress (address))
         {
-            outcome.tooLarge = true;
+            outcome.refusedAddress = true;
             return;
         }
 
-        juce::HeapBlock<char> buffer (bufferSize);
-        juce::int64 received = 0;
-        while (!threadShouldExit())
+        std::unique_ptr<CURL, decltype (&curl_easy_cleanup)> owned (curl_easy_init(), &curl_easy_cleanup);
+        curl = owned.get();
+        if (curl == nullptr)
+            return;
+
+        const auto userAgent = juce::String ("curl/") + curl_version_info (CURLVERSION_NOW)->version;
+        const bool configured =
+            curl_easy_setopt (curl, CURLOPT_URL, address.toRawUTF8()) == CURLE_OK
+            && curl_easy_setopt (curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
+            && curl_easy_setopt (curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK
+            && curl_easy_setopt (curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK
+            && curl_easy_setopt (curl, CURLOPT_MAXREDIRS, (long) firmwareLimits::maxRedirects) == CURLE_OK
+            && curl_easy_setopt (curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
+            && curl_easy_setopt (curl, CURLOPT_USERAGENT, userAgent.toRawUTF8()) == CURLE_OK
+            && curl_easy_setopt (curl, CURLOPT_CONNECTTIMEOUT_MS, (long) connectionTimeoutMs) == CURLE_OK
+            && curl_easy_setopt (curl, CURLOPT_LOW_SPEED_LIMIT, 100L) == CURLE_OK
+            && curl_easy_setopt (curl, CURLOPT_LOW_SPEED_TIME, (long) ((connectionTimeoutMs + 999) / 1000)) == CURLE_OK
+            && curl_easy_setopt (curl, CURLOPT_TIMEOUT_MS, (long) deadlineMs) == CURLE_OK
+            && curl_easy_setopt (curl, CURLOPT_WRITEFUNCTION, &HttpRequest::received) == CURLE_OK
+            && curl_easy_setopt (curl, CURLOPT_WRITEDATA, this) == CURLE_OK
+            && curl_easy_setopt (curl, CURLOPT_XFERINFOFUNCTION, &HttpRequest::progress) == CURLE_OK
+            && curl_easy_setopt (curl, CURLOPT_XFERINFODATA, this) == CURLE_OK
+            && curl_easy_setopt (curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+        if (!configured)
+            return;
+
+        const auto code = curl_easy_perform (curl);
+        long status = 0;
+        curl_easy_getinfo (curl, CURLINFO_RESPONSE_CODE, &status);
+        outcome.status = (int) status;
+        outcome.connected = status > 0;
+
+        switch (code)
         {
-            const auto count = stream.read (buffer.get(), bufferSize);
-            if (count < 0 || stream.isError())
-            {
-                outcome.incomplete = true;
-                return;
-            }
-            if (count == 0)
+            case CURLE_OK:
                 break;
-            received += count;
-            if (received > maxBytes)
-            {
-                outcome.tooLarge = true;
-                return;
-            }
-            if (!sink->write (buffer.get(), (size_t) count))
-            {
+            case CURLE_WRITE_ERROR:
+                // Stopped on purpose once the status was known, or at the size limit.
+                outcome.incomplete = sink != nullptr;
+                break;
+            case CURLE_UNSUPPORTED_PROTOCOL:
+                outcome.refusedAddress = true;
+                outcome.connected = false;
+                break;
+            default:
+                // No answer (refused, reset, timed out, endless redirects, not HTTP) or a body
+                // cut short (stalled, past the deadline, cancelled).
                 outcome.incomplete = true;
-                return;
-            }
+                outcome.connected = outcome.connected && sink != nullptr;
+                break;
         }
-        if (threadShouldExit() || stream.isError() || !stream.isExhausted()
-            || (announced >= 0 && received != announced))
-            outcome.incomplete = true;
+        curl = nullptr;
     }
 
-    static constexpr int bufferSize = 32768;
+    static size_t received (char* data, size_t size, size_t count, void* self)
+    {
+        return static_cast<HttpRequest*> (self)->write (data, size * count);
+    }
 
-    juce::WebInputStream stream;
+    size_t write (const char* data, size_t length)
+    {
+        if (sink == nullptr)
+            return 0; // the status is all that is asked for
+
+        long status = 0;
+        curl_easy_getinfo (curl, CURLINFO_RESPONSE_CODE, &status);
+        if (status < 200 || status > 299)
+            return length; // an error page: not kept
+
+        if (bytesReceived == 0)
+        {
+            curl_off_t announced = -1;
+            curl_easy_getinfo (curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            if (announced > maxBytes)
+            {
+                outcome.tooLarge = true;
+                return 0;
+            }
+        }
+        bytesReceived += (juce::int64) length;
+        if (bytesReceived > maxBytes)
+        {
+            outcome.tooLarge = true;
+            return 0;
+        }
+        return sink->write (data, length) ? length : 0;
+    }
+
+    static int progress (void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return static_cast<HttpRequest*> (self)->stopping ? 1 : 0;
+    }
+
+    const juce::String address;
+    const int connectionTimeoutMs;
+    const int deadlineMs;
     juce::OutputStream* const sink;
     const juce::int64 maxBytes;
+
+    CURL* curl = nullptr; ///< the worker's, while it transfers
+    juce::int64 bytesReceived = 0;
     Outcome outcome;
+    std::atomic<bool> stopping { false };
     std::atomic<bool> finished { false };
 };
 
@@ -136,13 +222,14 @@ int readProductId (const juce::var& value)
     return text.getIntValue();
 }
 
-/** Whether the document declares anything: a DTD, entities, notations. The parser does
-    not finish on nested entity declarations, and a catalogue never needs them. */
+/** Whether the text tries to declare anything (a DTD, entities, notations), well-formed
+    or not: such a response is refused as unreadable rather than as no document at all. */
 bool hasDeclarations (const juce::String& text)
 {
-    return text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY")
-           || text.containsIgnoreCase ("<!ELEMENT") || text.containsIgnoreCase ("<!ATTLIST")
-           || text.containsIgnoreCase ("<!NOTATION");
+    for (const auto* keyword : { "<!DOCTYPE", "<!ENTITY", "<!ELEMENT", "<!ATTLIST", "<!NOTATION" })
+        if (text.containsIgnoreCase (keyword))
+            return true;
+    return false;
 }
 
 /** Characters that may stand in the path of an address as they are; everything else is
@@ -182,7 +269,10 @@ bool isControlCharacter (juce::juce_wchar c)
            || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
 }
 
-juce::File partialFileFor (const juce::File& target) { return target.getSiblingFile (target.getFileName() + ".part"); }
+juce::File partialFileFor (const juce::File& target)
+{
+    return ordel::fileInFolder (target.getParentDirectory(), target.getFileName() + ".part");
+}
 } // namespace
 
 //======================================================================================
@@ -193,7 +283,7 @@ bool isServerReachable (const juce::URL& url)
         if (attempt > 0)
             ordel::platform::services().clock->pumpedWait (50);
 
-        HttpRequest request (url, firmwareLimits::probeTimeoutMs, nullptr, 0);
+        HttpRequest request (url, firmwareLimits::probeTimeoutMs, firmwareLimits::probeDeadlineMs, nullptr, 0);
         const auto outcome = request.perform();
         if (outcome.connected && outcome.status >= 200 && outcome.status <= 304)
             return true;
@@ -205,38 +295,26 @@ bool isServerReachable (const juce::URL& url)
 
 juce::Result parseFirmwareCatalogue (const juce::String& text, juce::ValueTree& firmwares)
 {
-    if (hasDeclarations (text))
-        return juce::Result::fail (firmwareMessages::unreadableResponse);
-
-    // The parser goes one call deeper for every level of nesting, so a deep document must
-    // be refused before it gets there; the scan skips comments, character data and
-    // attribute values, where a "</" or "/>" closes nothing.
+    // The size is bounded where the response is read.
     ordel::UntrustedXml::Limits limits;
     limits.maxDepth = firmwareLimits::maxCatalogueDepth;
-    if (juce::String why; !ordel::UntrustedXml::checkMarkup (text.toRawUTF8(), text.getNumBytesAsUTF8(), why, limits))
-        return juce::Result::fail (ordel::UntrustedXml::isLimitReason (why) ? firmwareMessages::unreadableResponse
-                                                                            : firmwareMessages::noDocument);
-
-    const auto document = juce::parseXML (text);
-    if (document == nullptr)
-        return juce::Result::fail (firmwareMessages::noDocument);
-    if (document->getTagName().isEmpty())
-        return juce::Result::fail (firmwareMessages::unreadableResponse);
-
-    // The tree keeps the root and its child elements; text between them means nothing.
-    juce::ValueTree tree (document->getTagName());
-    for (int i = 0; i < document->getNumAttributes(); ++i)
-        tree.setProperty (document->getAttributeName (i), document->getAttributeValue (i), nullptr);
-
-    for (const auto* element : document->getChildIterator())
+    const auto reading = ordel::UntrustedXml::read (text, limits);
+    switch (reading.verdict)
     {
-        if (element->isTextElement())
-            continue;
-        juce::ValueTree entry (element->getTagName());
-        for (int i = 0; i < element->getNumAttributes(); ++i)
-            entry.setProperty (element->getAttributeName (i), element->getAttributeValue (i), nullptr);
-        tree.appendChild (entry, nullptr);
+        case ordel::UntrustedXml::Verdict::accepted:
+            break;
+        case ordel::UntrustedXml::Verdict::notXml:
+            return juce::Result::fail (hasDeclarations (text) ? firmwareMessages::unreadableResponse
+                                                              : firmwareMessages::noDocument);
+        case ordel::UntrustedXml::Verdict::declaration:
+        case ordel::UntrustedXml::Verdict::beyondLimits:
+            return juce::Result::fail (firmwareMessages::unreadableResponse);
     }
+
+    // The catalogue is the root and its child elements; anything deeper means nothing.
+    auto tree = reading.tree;
+    for (auto entry : tree)
+        entry.removeAllChildren (nullptr);
 
     firmwares = tree;
     return juce::Result::ok();
@@ -252,11 +330,13 @@ juce::Result fetchFirmwareCatalogue (int productId, juce::ValueTree& firmwares)
         return juce::Result::fail (firmwareMessages::serverUnavailable);
 
     juce::MemoryOutputStream body;
-    HttpRequest request (url, firmwareLimits::transferTimeoutMs, &body, firmwareLimits::maxCatalogueBytes);
+    HttpRequest request (url, firmwareLimits::transferTimeoutMs, firmwareLimits::catalogueDeadlineMs, &body,
+                         firmwareLimits::maxCatalogueBytes);
     const auto outcome = request.perform();
     if (outcome.tooLarge)
         return juce::Result::fail (firmwareMessages::unreadableResponse);
-    if (!outcome.connected || outcome.cancelled || outcome.incomplete || outcome.status < 200 || outcome.status > 299)
+    if (!outcome.connected || outcome.cancelled || outcome.pastDeadline || outcome.incomplete || outcome.status < 200
+        || outcome.status > 299)
         return juce::Result::fail (firmwareMessages::noDocument);
 
     juce::ValueTree parsed;
@@ -369,18 +449,21 @@ juce::String firmwareDownloadName (const juce::String& fw)
     cleaned = cleaned.trim();
     while (cleaned.startsWithChar ('.'))
         cleaned = cleaned.substring (1).trimStart();
-    if (cleaned.getNumBytesAsUTF8() > 200)
+    // "~" and "~user" name home folders wherever a path is read the way a shell reads it.
+    if (cleaned.getNumBytesAsUTF8() > 200 || cleaned.startsWithChar ('~') || !ordel::isPlainFileName (cleaned))
         return {};
     return cleaned;
 }
 
-juce::Result downloadFirmwareFile (const juce::URL& url, const juce::File& target, const juce::String& expectedSha256)
+juce::Result downloadFirmwareFile (const juce::URL& url, const juce::File& target, const juce::String& expectedSha256,
+                                   int deadlineMs)
 {
     const auto fail = juce::Result::fail (firmwareMessages::downloadFailed);
-    if (!target.getParentDirectory().createDirectory())
-        return fail;
-
     const auto partial = partialFileFor (target);
+    // Only ever a file in place of a file: the rename at the end replaces what is there.
+    if (partial == juce::File() || target.isDirectory() || partial.isDirectory()
+        || !target.getParentDirectory().createDirectory())
+        return fail;
     partial.deleteFile();
 
     HttpRequest::Outcome outcome;
@@ -391,15 +474,16 @@ juce::Result downloadFirmwareFile (const juce::URL& url, const juce::File& targe
             partial.deleteFile();
             return fail;
         }
-        HttpRequest request (url, firmwareLimits::transferTimeoutMs, out.get(), firmwareLimits::maxFirmwareBytes);
+        HttpRequest request (url, firmwareLimits::transferTimeoutMs, deadlineMs, out.get(),
+                             firmwareLimits::maxFirmwareBytes);
         outcome = request.perform();
         out->flush();
         if (out->getStatus().failed())
             outcome.incomplete = true;
     }
 
-    if (!outcome.connected || outcome.cancelled || outcome.incomplete || outcome.tooLarge || outcome.status < 200
-        || outcome.status > 299)
+    if (!outcome.connected || outcome.cancelled || outcome.pastDeadline || outcome.incomplete || outcome.tooLarge
+        || outcome.status < 200 || outcome.status > 299)
     {
         partial.deleteFile();
         return fail;
@@ -434,7 +518,12 @@ DownloadedFirmware downloadFirmwareForFlashing (const juce::ValueTree& entry)
         return downloaded;
     }
 
-    downloaded.file = ordel::platform::services().settings.cacheFolder.getChildFile (name);
+    downloaded.file = ordel::fileInFolder (ordel::platform::services().settings.cacheFolder, name);
+    if (downloaded.file == juce::File())
+    {
+        downloaded.result = juce::Result::fail (firmwareMessages::downloadFailed);
+        return downloaded;
+    }
     downloaded.result = downloadFirmwareFile (firmwareUrl (fw), downloaded.file, entry["sha256"].toString());
     if (downloaded.result.wasOk())
         selectedFirmwarePath() = downloaded.file.getFullPathName();

@@ -42,10 +42,16 @@ constexpr int maxRedirects = 5;
 constexpr juce::int64 maxCatalogueBytes = 1 << 20;
 constexpr int maxCatalogueDepth = 16;
 constexpr juce::int64 maxFirmwareBytes = 8 << 20;
+// The longest a whole request may take, however steadily the server trickles: generous,
+// so that a slow line still gets the largest image through.
+constexpr int probeDeadlineMs = 30 * 1000;
+constexpr int catalogueDeadlineMs = 2 * 60 * 1000;
+constexpr int firmwareDeadlineMs = 15 * 60 * 1000;
 } // namespace firmwareLimits
 
 /** Up to 3 GET requests (2000 ms connection time-out, at most 5 redirects); true as soon
-    as one is answered with a status from 200 to 304. */
+    as one is answered with a status from 200 to 304. Every request of the firmware server
+    client goes to HTTP or HTTPS addresses only, redirects included. */
 bool isServerReachable (const juce::URL& url);
 
 /** Fills `firmwares` with the catalogue entries for the product id (asked of the server
@@ -86,14 +92,16 @@ juce::URL firmwareUrl (const juce::String& fw);
 
 /** The file name a download of this "fw" is stored under: its last path segment, with
     escapes decoded, control characters and leading dots removed. Empty (refused) when
-    nothing usable remains. */
+    nothing usable remains, when it is longer than 200 bytes, and when it begins with "~". */
 juce::String firmwareDownloadName (const juce::String& fw);
 
 /** Downloads url into target: the status must be 2xx, the size at most
-    maxFirmwareBytes, and, when expectedSha256 is not empty, the content must have that
-    SHA-256. The data goes to a temporary file beside the target that replaces it only
-    when everything fits; on failure nothing is left behind. */
-juce::Result downloadFirmwareFile (const juce::URL& url, const juce::File& target, const juce::String& expectedSha256);
+    maxFirmwareBytes, the whole transfer done within deadlineMs, and, when expectedSha256
+    is not empty, the content must have that SHA-256. The data goes to a temporary file
+    beside the target that replaces it only when everything fits; on failure nothing is
+    left behind. */
+juce::Result downloadFirmwareFile (const juce::URL& url, const juce::File& target, const juce::String& expectedSha256,
+                                   int deadlineMs = firmwareLimits::firmwareDeadlineMs);
 
 struct DownloadedFirmware
 {

@@ -47,7 +47,7 @@ TEST_F (EditorLinkTest, ClosingWritesTheStateFileOnceAndLetsGoOfTheDevice)
     EXPECT_EQ (link.bus().countOpenInputs ("Q7-Mira MIDI 4"), 0);
 
     ordel::StateFile written (stateFile());
-    ASSERT_TRUE (written.load());
+    ASSERT_EQ (written.load(), ordel::StateFile::Loading::loaded);
     EXPECT_TRUE (written.getValue ("state").contains ("current=\"7\"")) << "the edit reached the file";
 
     ASSERT_TRUE (stateFile().deleteFile());

@@ -20,17 +20,12 @@ juce::MemoryBlock exactForm (const juce::ValueTree& tree)
     return out.getMemoryBlock();
 }
 
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+/** JUCE's fromXml of JUCE's reading of the text, with the text elements a tree has no
+    place for taken out: the oracle, given only documents the test made. */
+juce::ValueTree juceTree (const juce::String& text)
 {
     auto xml = juce::XmlDocument::parse (text);
     EXPECT_NE (xml, nullptr) << text;
-    return xml;
-}
-
-/** JUCE's fromXml of the text, with the text elements it has no place for taken out. */
-juce::ValueTree juceTree (const juce::String& text)
-{
-    auto xml = parse (text);
     std::function<void (juce::XmlElement&)> dropText = [&] (juce::XmlElement& e)
     {
         e.deleteAllTextElements();
@@ -63,7 +58,6 @@ TEST (TreeFromXmlTest, SameTreeAsJucesFromXml)
         { "binary values", "<slots base64:blob=\"" + juce::MemoryBlock ("\x00\x01\xfe", 3).toBase64Encoding()
                                + "\"><slot base64:bad=\"AAECAwQ=\" base64:q=\""
                                + juce::MemoryBlock ("z", 1).toBase64Encoding() + "\"/></slots>" },
-        { "a name held twice", "<slots id=\"0\" id=\"1\"><slot a=\"1\" b=\"2\" a=\"3\"/></slots>" },
         { "text, CDATA and comments between elements",
           "<slots>text<slot>more<![CDATA[data]]><ctl/>tail</slot><!-- c --><slot/>end</slots>" },
         { "deep nesting",
@@ -75,17 +69,22 @@ TEST (TreeFromXmlTest, SameTreeAsJucesFromXml)
         SCOPED_TRACE (c.what);
         const auto expected = juceTree (c.xml);
         ASSERT_TRUE (expected.isValid());
-        const auto built = ordel::takeTreeFromXml (parse (c.xml));
-        ASSERT_TRUE (built.isValid());
+        const auto reading = ordel::buildTreeFromXml (c.xml.toRawUTF8(), c.xml.getNumBytesAsUTF8(), {});
+        ASSERT_TRUE (reading.wasAccepted()) << reading.reason;
+        const auto& built = reading.tree;
         EXPECT_TRUE (exactForm (built) == exactForm (expected));
         EXPECT_TRUE (built.isEquivalentTo (expected));
     }
 }
 
-TEST (TreeFromXmlTest, NothingToBuildFrom)
+TEST (TreeFromXmlTest, NothingIsBuiltFromWhatIsNotOneWellFormedDocument)
 {
-    EXPECT_FALSE (ordel::takeTreeFromXml (nullptr).isValid());
-    EXPECT_FALSE (ordel::takeTreeFromXml (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement ("x")))
-                      .isValid());
+    for (const juce::String text : { "", "<slots id=\"0\" id=\"1\"/>", "<a/><b/>", "<a>", "text" })
+    {
+        const auto reading = ordel::buildTreeFromXml (text.toRawUTF8(), text.getNumBytesAsUTF8(), {});
+        EXPECT_EQ (reading.verdict, ordel::UntrustedXml::Verdict::notXml) << text;
+        EXPECT_FALSE (reading.tree.isValid()) << text;
+    }
 }
+
 } // namespace

@@ -202,9 +202,16 @@ TEST (TreeXmlWriterTest, LoadedDocumentsAndThoseJuceDerivesItsOwnWay)
           "<slots>" + juce::String::repeatedString ("<ctl a=\"1111111111\" b=\"222222222222222\" a=\"3\"/>", 3)
               + "</slots>" },
     };
+    // The program's reader refuses a name held twice; JUCE's own parser makes those trees,
+    // and the writer must still write whatever tree it is given as JUCE does.
     for (const auto& c : cases)
     {
-        const auto xml = ordel::UntrustedXml::parse (c.xml);
+        if (const auto reading = ordel::UntrustedXml::read (c.xml); reading.wasAccepted())
+            expectSameAsJuce (reading.tree, (c.what + juce::String (", read by the program")).toRawUTF8());
+        else
+            EXPECT_TRUE (reading.reason.contains ("duplicate attribute")) << c.what << ": " << reading.reason;
+
+        const auto xml = juce::parseXML (c.xml);
         ASSERT_NE (xml, nullptr) << c.what;
         expectSameAsJuce (juce::ValueTree::fromXml (*xml), c.what);
     }

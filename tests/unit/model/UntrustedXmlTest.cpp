@@ -2,222 +2,339 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace
 {
 using ordel::UntrustedXml::Limits;
+using ordel::UntrustedXml::Verdict;
+namespace reasons = ordel::UntrustedXml::reasons;
 
-/** The markup rules read one byte at a time, with nothing skipped ahead: the oracle the
-    checker's decisions are compared with. */
-class PlainMarkupReading
+/** The tree in JUCE's binary form: every property by position with its var type and
+    value, and every child in order. */
+juce::MemoryBlock exactForm (const juce::ValueTree& tree)
 {
-public:
-    PlainMarkupReading (const std::string& text, const Limits& l)
-        : p (text.data())
-        , end (text.data() + text.size())
-        , limits (l)
-    {
-    }
-
-    bool scan (juce::String& reason)
-    {
-        bool sawElement = false;
-        while (p < end)
-        {
-            if (*p != '<')
-            {
-                ++p;
-                continue;
-            }
-            bool complete = true;
-            if (startsWith ("<!--"))
-                complete = skipPast (4, "-->");
-            else if (startsWith ("<![CDATA["))
-                complete = skipPast (9, "]]>");
-            else if (startsWith ("<!"))
-                return fail (reason, "the document holds a markup declaration (DTD or entity)");
-            else if (startsWith ("<?"))
-                complete = skipPast (2, "?>");
-            else if (startsWith ("</"))
-            {
-                if (--depth < 0)
-                    return fail (reason, "the document closes an element it never opened");
-                complete = skipPast (2, ">");
-            }
-            else
-            {
-                sawElement = true;
-                if (!scanStartTag (reason, complete))
-                    return false;
-            }
-            if (!complete)
-                return fail (reason, "the document ends early");
-        }
-        if (!sawElement)
-            return fail (reason, "the document holds no element");
-        if (depth != 0)
-            return fail (reason, "the document ends early");
-        return true;
-    }
-
-private:
-    const char* p;
-    const char* const end;
-    const Limits& limits;
-    int depth = 0;
-    int elements = 0;
-
-    bool startsWith (const char* token) const
-    {
-        const auto length = std::strlen (token);
-        return (std::size_t) (end - p) >= length && std::memcmp (p, token, length) == 0;
-    }
-
-    bool skipPast (std::size_t prefixLength, const char* terminator)
-    {
-        p += prefixLength;
-        for (; p < end; ++p)
-            if (startsWith (terminator))
-            {
-                p += std::strlen (terminator);
-                return true;
-            }
-        return false;
-    }
-
-    bool scanStartTag (juce::String& reason, bool& complete)
-    {
-        if (++elements > limits.maxElements)
-            return fail (reason, "the document has too many elements");
-        if (++depth > limits.maxDepth)
-            return fail (reason, "the document is nested too deeply");
-        int attributes = 0;
-        ++p;
-        while (p < end)
-        {
-            const char c = *p;
-            if (c == '"' || c == '\'')
-            {
-                if (++attributes > limits.maxAttributesPerElement)
-                    return fail (reason, "an element has too many attributes");
-                ++p;
-                while (p < end && *p != c)
-                    ++p;
-                if (p < end)
-                    ++p;
-            }
-            else if (startsWith ("<!--"))
-                complete = skipPast (4, "-->") && complete;
-            else if (startsWith ("<?"))
-                complete = skipPast (2, "?>") && complete;
-            else if (startsWith ("/>"))
-            {
-                p += 2;
-                --depth;
-                return true;
-            }
-            else if (c == '>')
-            {
-                ++p;
-                return true;
-            }
-            else
-                ++p;
-        }
-        complete = false;
-        return true;
-    }
-
-    static bool fail (juce::String& reason, const char* why)
-    {
-        reason = why;
-        return false;
-    }
-};
-
-void expectSameDecision (const std::string& text, const Limits& limits = {})
-{
-    juce::String expectedReason, reason;
-    const bool expected = PlainMarkupReading (text, limits).scan (expectedReason);
-    const bool checked = ordel::UntrustedXml::checkMarkup (text.data(), text.size(), reason, limits);
-    EXPECT_EQ (checked, expected) << text;
-    EXPECT_EQ (reason, expectedReason) << text;
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    return out.getMemoryBlock();
 }
 
-TEST (UntrustedXmlTest, MarkupChecksDecideAsAPlainReadingOfTheRules)
+/** What a JUCE developer would write: XmlDocument, then fromXml, with the text elements a
+    tree has no place for taken out. Only ever given small documents the test made. */
+juce::ValueTree juceReading (std::string text)
 {
-    const std::vector<std::string> cases {
+    if (text.compare (0, 3, "\xef\xbb\xbf") == 0)
+        text.erase (0, 3); // a file read through JUCE's streams loses its byte order mark
+    auto xml = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
+    if (xml == nullptr)
+        return {};
+    std::function<void (juce::XmlElement&)> dropText = [&] (juce::XmlElement& e)
+    {
+        e.deleteAllTextElements();
+        for (auto* child : e.getChildIterator())
+            dropText (*child);
+    };
+    dropText (*xml);
+    return juce::ValueTree::fromXml (*xml);
+}
+
+ordel::UntrustedXml::Reading read (const std::string& text, const Limits& limits = {})
+{
+    return ordel::UntrustedXml::read (text.data(), text.size(), limits);
+}
+
+std::string repeated (const std::string& piece, int times)
+{
+    std::string text;
+    text.reserve (piece.size() * (std::size_t) times);
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+/** Milliseconds the call takes. */
+double millisecondsOf (const std::function<void()>& call)
+{
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+
+TEST (UntrustedXmlTest, WellFormedDocumentsGiveTheTreeJuceReadsFromThem)
+{
+    const std::vector<std::string> documents {
         "<slots/>",
         "<slots a=\"1\" b='2'><slot/></slots>",
         "<?xml version=\"1.0\"?>\r\n\r\n<slots current=\"0\">\r\n  <slot id=\"0\"/>\r\n</slots>\r\n",
-        "<!-- c --><slots/>",
-        "<slots><!-- a -- b --></slots>",
-        "<slots><![CDATA[<not> <an element]]></slots>",
-        "<slots a=\"x > y\" b='\"' c=\"'\"/>",
-        "<slots <!-- \" --> a=\"1\"/>",
-        "<slots <? pi ?> />",
-        "<!DOCTYPE x><slots/>",
-        "<slots><!ENTITY x \"y\"></slots>",
-        "</slots>",
-        "<slots>",
-        "<slots a=\"unterminated/>",
-        "<slots><!-- unterminated</slots>",
-        "<slots><![CDATA[ unterminated</slots>",
-        "<slots><? unterminated</slots>",
-        "<slots></slots",
-        "text only",
-        "",
-        "<",
-        "<!",
-        "<!-",
-        "<!--->",
-        "<?>",
-        "<a/><b/>",
-        "<a><b></a></b>",
-        "<a --></a>",
-        "<a b=\"/>\"></a>",
-        "<a>-->]]>?></a>",
-        "<a><!--->--></a>",
-        "<a><![CDATA[]]]></a>",
-        "<a><![CDATA[]]]]></a>",
-        "<a/ >",
+        "<!-- c --><slots/><!-- after -->",
+        "<slots><!-- a - b --></slots>",
+        "<slots><![CDATA[<not> <an element]]>text &amp; more</slots>",
+        "<slots a=\"x &gt; y\" b='\"' c=\"'\" d=\"&#233;&#x20AC;&lt;&amp;&quot;&apos;&#10;&#13;&#9;\"/>",
+        "<slots><?pi data?><slot/></slots>",
+        "<a><b><c><d x=\"/>\"/></c></b></a>",
+        "<a>--> ?&gt; ]]&gt;</a>",
+        "<a    b = \"1\"   />",
+        "\xef\xbb\xbf<slots/>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><slots name=\"Caf\xc3\xa9\"/>",
+        "<slots base64:blob=\"" + juce::MemoryBlock ("\x00\x01\xfe", 3).toBase64Encoding().toStdString()
+            + "\"><slot base64:bad=\"AAECAwQ=\" base64:q=\""
+            + juce::MemoryBlock ("z", 1).toBase64Encoding().toStdString() + "\"/></slots>",
+        "<a>" + repeated ("<b x=\"1\" y=\"2\"/>", 2000) + "</a>",
+        repeated ("<a x=\"1\">", 64) + repeated ("</a>", 64),
     };
-    for (const auto& text : cases)
-        expectSameDecision (text);
+    for (const auto& text : documents)
+    {
+        SCOPED_TRACE (text.substr (0, 80));
+        const auto reading = read (text);
+        ASSERT_TRUE (reading.wasAccepted()) << reading.reason;
+        EXPECT_TRUE (reading.reason.isEmpty());
+        const auto expected = juceReading (text);
+        ASSERT_TRUE (expected.isValid());
+        EXPECT_TRUE (exactForm (reading.tree) == exactForm (expected));
+    }
 
-    Limits tight;
-    tight.maxDepth = 2;
-    tight.maxElements = 3;
-    tight.maxAttributesPerElement = 2;
-    for (const std::string text :
-         { "<a><b><c/></b></a>", "<a/><b/><c/><d/>", "<a x='1' y='2' z='3'/>", "<a x='1' y='2'/>", "<a><b/></a><c/>" })
-        expectSameDecision (text, tight);
+    // Names of letters beyond ASCII are XML too (JUCE's reader stops at them).
+    const auto foreign = read ("<n\xc3\xb6\xc3\xb6"
+                               "d \xc3\xa9t\xc3\xa9=\"\xe2\x82\xac\"/>");
+    ASSERT_TRUE (foreign.wasAccepted()) << foreign.reason;
+    EXPECT_EQ (foreign.tree.getType().toString(), juce::String (juce::CharPointer_UTF8 ("n\xc3\xb6\xc3\xb6"
+                                                                                        "d")));
+    EXPECT_EQ (foreign.tree[juce::Identifier (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9")))].toString(),
+               juce::String (juce::CharPointer_UTF8 ("\xe2\x82\xac")));
 }
 
-TEST (UntrustedXmlTest, RandomMarkupIsDecidedAsAPlainReadingOfTheRules)
+TEST (UntrustedXmlTest, EveryOtherTextIsRefusedWithItsReason)
 {
-    // Documents made of the pieces the rules turn on, so that every rule and every
-    // unfinished form of it comes up many times.
-    const char* const pieces[] { "<",         ">",    "/>", "</",  "<!--", "-->", "-",    "--",   "<?",  "?>",
-                                 "?",         "!",    "<!", "]]>", "]",    "\"",  "'",    "a",    " ",   "=",
-                                 "<![CDATA[", "\r\n", "<a", "/",   "<a/>", "<a>", "</a>", "x=\"", "\"/>" };
-    juce::Random random (4711);
-    Limits tight;
-    tight.maxDepth = 4;
-    tight.maxElements = 6;
-    tight.maxAttributesPerElement = 3;
-    for (int i = 0; i < 20000; ++i)
+    const struct
     {
+        const char* what;
         std::string text;
-        for (int n = random.nextInt (24); --n >= 0;)
-            text += pieces[random.nextInt ((int) std::size (pieces))];
-        expectSameDecision (text);
-        expectSameDecision (text, tight);
+        Verdict verdict;
+        const char* reason; ///< the start of the reason
+    } cases[] = {
+        { "empty", "", Verdict::notXml, reasons::empty },
+        { "white space", "  \n", Verdict::notXml, "the document is not well-formed XML" },
+        { "text only", "just words", Verdict::notXml, "the document is not well-formed XML" },
+        { "NUL inside", std::string ("<a>\0</a>", 8), Verdict::notXml, reasons::notUtf8 },
+        { "not UTF-8", "<a b=\"\xff\"/>", Verdict::notXml, reasons::notUtf8 },
+        { "unclosed", "<slots><slot></slots>", Verdict::notXml, "the document is not well-formed XML" },
+        { "truncated", "<slots a=\"1", Verdict::notXml, "the document is not well-formed XML" },
+        { "two roots", "<a/><b/>", Verdict::notXml, "the document is not well-formed XML" },
+        { "crossed", "<a><b></a></b>", Verdict::notXml, "the document is not well-formed XML" },
+        { "a name held twice", "<a x=\"1\" x=\"2\"/>", Verdict::notXml, "the document is not well-formed XML" },
+        { "undeclared entity", "<a x=\"&e;\"/>", Verdict::notXml, "the document is not well-formed XML" },
+        { "a quote where a name belongs", "<a \"x\"/>", Verdict::notXml, "the document is not well-formed XML" },
+        { "a character XML cannot hold", "<a x=\"\x01\"/>", Verdict::notXml, "the document is not well-formed XML" },
+        { "DOCTYPE", "<!DOCTYPE a><a/>", Verdict::declaration, reasons::declaration },
+        { "entity expansion", "<!DOCTYPE l [<!ENTITY a \"aa\"><!ENTITY b \"&a;&a;&a;\">]><l x=\"&b;\"/>",
+          Verdict::declaration, reasons::declaration },
+        { "external DTD", "<!DOCTYPE a SYSTEM \"file:///etc/passwd\"><a/>", Verdict::declaration,
+          reasons::declaration },
+        { "declaration after a comment", "<!-- x --><!DOCTYPE a [<!ENTITY e SYSTEM \"/etc/passwd\">]><a>&e;</a>",
+          Verdict::declaration, reasons::declaration },
+        { "an entity declared inside an element", "<a><!ENTITY e \"v\"></a>", Verdict::notXml,
+          "the document is not well-formed XML" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto reading = read (c.text);
+        EXPECT_FALSE (reading.wasAccepted());
+        EXPECT_EQ (reading.verdict, c.verdict);
+        EXPECT_TRUE (reading.reason.startsWith (c.reason)) << reading.reason;
+        EXPECT_FALSE (reading.tree.isValid());
     }
 }
+
+TEST (UntrustedXmlTest, LimitsHoldUpToTheirValueAndNoFurther)
+{
+    Limits tight;
+    tight.maxBytes = 400;
+    tight.maxDepth = 3;
+    tight.maxElements = 5;
+    tight.maxAttributesPerElement = 2;
+    tight.maxDistinctNames = 7;
+
+    const struct
+    {
+        const char* what;
+        std::string within;
+        std::string beyond;
+        const char* reason;
+    } cases[] = {
+        { "size", "<a x=\"" + std::string (391, 'v') + "\"/>", "<a x=\"" + std::string (392, 'v') + "\"/>",
+          reasons::tooLarge },
+        { "depth", "<a><b><c/></b></a>", "<a><b><c><d/></c></b></a>", reasons::nestedTooDeeply },
+        { "elements", "<a><b/><b/><b/><b/></a>", "<a><b/><b/><b/><b/><b/></a>", reasons::tooManyElements },
+        { "attributes", "<a x=\"1\" y=\"2\"/>", "<a x=\"1\" y=\"2\" z=\"3\"/>", reasons::tooManyAttributes },
+        { "names of elements and attributes", "<a><b x=\"1\" y=\"2\"/><c z=\"1\"/><d/></a>",
+          "<a><b x=\"1\" y=\"2\"/><c z=\"1\"/><d/><e/></a>", reasons::tooManyNames },
+        { "names held once however often they occur", "<a x=\"1\"><a x=\"1\"><a x=\"1\"/></a><a x=\"2\"/></a>",
+          "<a x=\"1\"><b y=\"1\"/><c z=\"1\" w=\"2\"/><d v=\"1\"/></a>", reasons::tooManyNames },
+        { "binary values count the name they are stored under",
+          "<a base64:x=\"1.AA\"><x/><b c=\"1\" d=\"1\"/><e f=\"1\"/></a>",
+          "<a base64:x=\"1.AA\"><x/><b c=\"1\" d=\"1\"/><e f=\"1\" g=\"1\"/></a>", reasons::tooManyNames },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto within = read (c.within, tight);
+        EXPECT_TRUE (within.wasAccepted()) << within.reason;
+        const auto beyond = read (c.beyond, tight);
+        EXPECT_EQ (beyond.verdict, Verdict::beyondLimits);
+        EXPECT_EQ (beyond.reason, c.reason);
+    }
+}
+
+// Documents that a markup scan in front of a recursive parser could be fooled by: nesting
+// after a quote in a start tag, behind comments, character data and attribute values, and
+// plain nesting far past the limit. Each is refused or read within the limits, quickly, and
+// the call stack never grows with the nesting.
+TEST (UntrustedXmlTest, HiddenAndDeepNestingIsRefusedWithoutRecursion)
+{
+    const auto opened = repeated ("<a>", 100000);
+    const auto closed = repeated ("</a>", 100000);
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        { "after a quote inside a start tag", "<r x=\"1\" \"" + opened + "\">" + closed + "</r>" },
+        { "after a lone quote, never closed", "<r '" + opened },
+        { "after a quote in a comment inside a tag", "<r <!-- \" --> >" + opened + closed + "</r>" },
+        { "behind closing marks in a comment", "<r><!--" + closed + "-->" + opened + closed + "</r>" },
+        { "behind closing marks in CDATA", "<r><![CDATA[" + closed + "]]>" + opened + closed + "</r>" },
+        { "behind closing marks in a value",
+          "<r><e x=\"" + repeated ("/>", 100000) + "\"/>" + opened + closed + "</r>" },
+        { "plain, a million levels", repeated ("<a>", 1000000) + repeated ("</a>", 1000000) },
+        { "unclosed, a million levels", repeated ("<a>", 1000000) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ordel::UntrustedXml::Reading reading;
+        const auto ms = millisecondsOf ([&] { reading = read (c.text); });
+        EXPECT_FALSE (reading.wasAccepted());
+        EXPECT_LT (ms, 5000.0);
+    }
+}
+
+// Every new name costs a shift of JUCE's process-wide name pool: many distinct names took
+// time that grows with their square. They are refused before they reach the pool.
+TEST (UntrustedXmlTest, ManyDistinctNamesAreRefusedBeforeTheyBecomeIdentifiers)
+{
+    std::string attributes = "<slots>";
+    for (int element = 0; element < 1000; ++element)
+    {
+        attributes += "<e";
+        for (int i = 0; i < 100; ++i)
+            attributes += " n" + std::to_string (element) + "_" + std::to_string (i) + "=\"1\"";
+        attributes += "/>";
+    }
+    attributes += "</slots>";
+
+    std::string elements = "<slots>";
+    for (int i = 0; i < 100000; ++i)
+        elements += "<e" + std::to_string (i) + "/>";
+    elements += "</slots>";
+
+    for (const auto* text : { &attributes, &elements })
+    {
+        ordel::UntrustedXml::Reading reading;
+        const auto ms = millisecondsOf ([&] { reading = read (*text); });
+        EXPECT_EQ (reading.verdict, Verdict::beyondLimits);
+        EXPECT_EQ (reading.reason, reasons::tooManyNames);
+        EXPECT_LT (ms, 2000.0);
+    }
+}
+
+TEST (UntrustedXmlTest, BinaryValuesClaimingMoreThanTheyHoldStayText)
+{
+    // JUCE's base64 reader takes the count before the dot on trust and makes a block of
+    // that size first: 2,000,000,000 would be 2 GB of zeros.
+    const std::string text = "<a base64:huge=\"2000000000.AAAA\" base64:negative=\"-5.AA\" base64:=\"1.A\" "
+                             "base64:fits=\""
+                             + juce::MemoryBlock ("abc", 3).toBase64Encoding().toStdString() + "\"/>";
+    const auto reading = read (text);
+    ASSERT_TRUE (reading.wasAccepted()) << reading.reason;
+    EXPECT_EQ (reading.tree["base64:huge"].toString(), "2000000000.AAAA");
+    EXPECT_EQ (reading.tree["base64:negative"].toString(), "-5.AA");
+    EXPECT_EQ (reading.tree["base64:"].toString(), "1.A") << "no property without a name";
+    ASSERT_TRUE (reading.tree["fits"].isBinaryData());
+    EXPECT_EQ (*reading.tree["fits"].getBinaryData(), juce::MemoryBlock ("abc", 3));
+}
+
+TEST (UntrustedXmlTest, ControlCharactersJucesWriterWritesAreReadBack)
+{
+    juce::String controls;
+    for (int c = 1; c < 32; ++c)
+        controls << juce::String::charToString ((juce::juce_wchar) c);
+
+    juce::ValueTree tree ("slots");
+    tree.setProperty ("name", "a" + controls + "z", nullptr);
+    juce::ValueTree child ("slot");
+    child.setProperty ("keyName", juce::String::charToString (1) + "&<>\"", nullptr);
+    tree.appendChild (child, nullptr);
+    const auto written = tree.createXml()->toString();
+    ASSERT_TRUE (written.contains ("&#1;"));
+
+    const auto reading = ordel::UntrustedXml::read (written);
+    ASSERT_TRUE (reading.wasAccepted()) << reading.reason;
+    EXPECT_TRUE (exactForm (reading.tree) == exactForm (tree));
+
+    // A document that holds the stand-in characters itself keeps them as they are, and is
+    // then held to XML's rule.
+    const auto standIn = juce::String::charToString (0x10FF01);
+    const auto own = ordel::UntrustedXml::read ("<a x=\"" + standIn + "\"/>");
+    ASSERT_TRUE (own.wasAccepted()) << own.reason;
+    EXPECT_EQ (own.tree["x"].toString(), standIn);
+    EXPECT_EQ (ordel::UntrustedXml::read ("<a x=\"&#x10FF01;&#1;\"/>").verdict, Verdict::notXml);
+}
+
+TEST (UntrustedXmlTest, LineBreaksAndTabsInValuesAreReadAsXmlReadsThem)
+{
+    // Written out they are white space, which XML reads as spaces; as references they are
+    // kept (the program's writer writes them so).
+    const auto reading = read ("<a x=\"1\t2\r\n3\n4\" y=\"1&#9;2&#13;&#10;3&#10;4\"/>");
+    ASSERT_TRUE (reading.wasAccepted()) << reading.reason;
+    EXPECT_EQ (reading.tree["x"].toString(), "1 2 3 4");
+    EXPECT_EQ (reading.tree["y"].toString(), "1\t2\r\n3\n4");
+}
+
+TEST (UntrustedXmlTest, RandomMarkupIsEitherRefusedOrReadAsJuceReadsIt)
+{
+    // Documents made of the pieces markup turns on, so that every rule and every unfinished
+    // form of it comes up many times. Whatever is taken must be what JUCE reads.
+    const char* const pieces[] { "<",         ">",  "/>", "</", "<!--", "-->",  "-",    "<?",   "?>",    "!",
+                                 "]]>",       "\"", "'",  "a",  "b",    " ",    "=",    "&",    "&amp;", "&#1;",
+                                 "<![CDATA[", "\n", "<a", "<b", "<a>",  "</a>", "<b/>", "x=\"", "\"/>",  "y='1'" };
+    juce::Random random (4711);
+    int accepted = 0;
+    for (int i = 0; i < 30000; ++i)
+    {
+        std::string text;
+        for (int n = random.nextInt (16); --n >= 0;)
+            text += pieces[random.nextInt ((int) std::size (pieces))];
+        if (random.nextBool())
+            text = "<r>" + text + "</r>";
+
+        const auto reading = read (text);
+        if (!reading.wasAccepted())
+        {
+            EXPECT_FALSE (reading.tree.isValid());
+            continue;
+        }
+        ++accepted;
+        const auto expected = juceReading (text);
+        ASSERT_TRUE (expected.isValid()) << text;
+        EXPECT_TRUE (exactForm (reading.tree) == exactForm (expected)) << text;
+    }
+    EXPECT_GT (accepted, 1000);
+}
+
 TEST (UntrustedXmlTest, TextIsUtf8ExactlyWhenJuceSaysSo)
 {
     // Byte strings mixing ASCII runs of every length with whole, cut and damaged UTF-8
@@ -258,9 +375,8 @@ TEST (UntrustedXmlTest, TextIsUtf8ExactlyWhenJuceSaysSo)
             body.erase (0, 3);
         const bool juceSaysUtf8 = juce::CharPointer_UTF8::isValidString (body.data(), (int) body.size());
 
-        juce::String reason;
-        (void) ordel::UntrustedXml::parse (text.data(), text.size(), &reason);
-        const bool refusedAsNotUtf8 = reason == "the document is not UTF-8 text";
+        const auto reading = read (text);
+        const bool refusedAsNotUtf8 = reading.reason == reasons::notUtf8;
         EXPECT_EQ (refusedAsNotUtf8, !juceSaysUtf8 && !body.empty())
             << juce::String::toHexString (text.data(), (int) text.size());
         refused += refusedAsNotUtf8 ? 1 : 0;
