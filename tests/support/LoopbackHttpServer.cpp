@@ -54,6 +54,12 @@ void LoopbackHttpServer::stop()
     listener.reset();
 }
 
+void LoopbackHttpServer::setRedirectLocation (const juce::String& location)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    redirectLocation = location;
+}
+
 juce::String LoopbackHttpServer::baseUrl() const { return "http://127.0.0.1:" + juce::String (boundPort) + "/"; }
 
 void LoopbackHttpServer::setSlowDelays (int beforeAnswerMs, int betweenPiecesMs)
@@ -138,7 +144,8 @@ void LoopbackHttpServer::serveFile (juce::StreamingSocket& socket, const juce::S
     segments.removeEmptyStrings();
     const auto escapes = std::any_of (segments.begin(), segments.end(),
                                       [] (const juce::String& s) { return s == ".." || s.containsChar ('\\'); });
-    const auto file = root.getChildFile (segments.joinIntoString ("/"));
+    // Joined as text: getChildFile would read a first segment "~" as the home folder.
+    const auto file = juce::File (root.getFullPathName() + "/" + segments.joinIntoString ("/"));
     if (escapes || segments.isEmpty() || !file.existsAsFile() || !file.isAChildOf (root))
     {
         sendStatus (socket, 404, "Not Found");
@@ -244,6 +251,16 @@ void LoopbackHttpServer::handle (std::unique_ptr<juce::StreamingSocket> socket)
                 else
                     sendStatus (*socket, 302, "Found", "Location: /moved" + target + "\r\n");
                 break;
+            case Mode::redirectAway:
+            {
+                juce::String location;
+                {
+                    std::lock_guard<std::mutex> guard (lock);
+                    location = redirectLocation;
+                }
+                sendStatus (*socket, 302, "Found", "Location: " + location + "\r\n");
+                break;
+            }
             case Mode::redirectLoop:
                 sendStatus (*socket, 302, "Found", "Location: " + target + "x\r\n");
                 break;

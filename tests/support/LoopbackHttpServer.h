@@ -27,6 +27,7 @@ public:
         huge, ///< 200 with a body of hugeBodyBytes filler bytes for every path
         redirect, ///< 302 to "/moved" + path; "/moved/..." paths are served as files
         redirectLoop, ///< 302 to the same path with "x" appended, forever
+        redirectAway, ///< 302 to the address set with setRedirectLocation, for every path
         silent ///< reads the request and never answers (until stopped)
     };
 
@@ -46,6 +47,9 @@ public:
 
     /** For Mode::slow: the delay before the answer, and between body pieces of 1 KiB. */
     void setSlowDelays (int beforeAnswerMs, int betweenPiecesMs);
+
+    /** For Mode::redirectAway: the whole Location (any scheme). */
+    void setRedirectLocation (const juce::String& location);
 
     /** For Mode::huge. */
     void setHugeBodyBytes (juce::int64 bytes) { hugeBodyBytes = bytes; }
@@ -76,6 +80,7 @@ private:
     std::atomic<juce::int64> hugeBodyBytes { 64 << 20 };
     std::atomic<bool> hugeAnnouncesLength { true };
     std::atomic<bool> stopping { false };
+    juce::String redirectLocation; ///< guarded by lock
 
     std::thread acceptThread;
     mutable std::mutex lock;

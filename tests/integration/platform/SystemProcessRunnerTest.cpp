@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace
 {
 using ordel::platform::makeSystemProcessRunner;
@@ -56,3 +58,126 @@ TEST (SystemProcessRunner, AQuickToolIsNotTakenForAHangingOne)
     }
 }
 } // namespace
+
+namespace
+{
+/** Whether a process is gone (or only a zombie waiting for a parent that never reaps). */
+bool hasEnded (int pid)
+{
+    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+    return stat.isEmpty() || stat.fromLastOccurrenceOf (")", false, false).trimStart().startsWithChar ('Z');
+}
+
+int readPid (const juce::File& file)
+{
+    for (int waited = 0; waited < 5000 && file.loadFileAsString().trim().isEmpty(); waited += 10)
+        juce::Thread::sleep (10);
+    return file.loadFileAsString().trim().getIntValue();
+}
+
+struct ProcessTree : ::testing::Test
+{
+    juce::File folder = juce::File::createTempFile ("ordel-process-tree");
+    juce::File pidFile = folder.getChildFile ("helper.pid");
+
+    void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
+    void TearDown() override
+    {
+        if (const auto pid = pidFile.loadFileAsString().trim().getIntValue(); pid > 0)
+            ::kill (pid, SIGKILL);
+        folder.deleteRecursively();
+    }
+
+    juce::String pidPath() const { return pidFile.getFullPathName().quoted ('\''); }
+};
+
+double millisecondsSince (double start) { return juce::Time::getMillisecondCounterHiRes() - start; }
+} // namespace
+
+// A tool that starts a program of its own (any wrapper script does) must not outlast its
+// time limit through it: the child holds the output open, and killing the tool alone left
+// the read waiting for as long as the child lived.
+TEST_F (ProcessTree, TheToolAndItsChildrenEndAtTheTimeLimit)
+{
+    const juce::String scripts[] {
+        "sleep 30 & echo $! > " + pidPath() + "; echo started; wait",
+        "echo started; sh -c 'echo $$ > " + pidFile.getFullPathName() + "; exec sleep 30'; echo never",
+    };
+    for (const auto& script : scripts)
+    {
+        SCOPED_TRACE (script);
+        pidFile.deleteFile();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto output = makeSystemProcessRunner()->run ({ "sh", "-c", script }, 2000);
+        const auto took = millisecondsSince (start);
+        EXPECT_TRUE (output.timedOut);
+        EXPECT_EQ (output.exitCode, -1);
+        EXPECT_EQ (output.standardOutput, "started\n");
+        EXPECT_GE (took, 1900.0);
+        EXPECT_LT (took, 4000.0);
+        const auto helper = readPid (pidFile);
+        ASSERT_GT (helper, 0);
+        for (int waited = 0; waited < 2000 && !hasEnded (helper); waited += 10)
+            juce::Thread::sleep (10);
+        EXPECT_TRUE (hasEnded (helper)) << "the tool's child lives on";
+    }
+}
+
+TEST_F (ProcessTree, AHelperLeftBehindHoldingTheOutputDoesNotHoldTheCaller)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto output = makeSystemProcessRunner()->run (
+        { "sh", "-c", "echo 'Response status = 0 (0x0) Success.'; sleep 30 & echo $! > " + pidPath() + "; exit 4" },
+        60000);
+    EXPECT_LT (millisecondsSince (start), 3000.0);
+    EXPECT_FALSE (output.timedOut);
+    EXPECT_EQ (output.exitCode, 4);
+    EXPECT_EQ (output.standardOutput, "Response status = 0 (0x0) Success.\n");
+    const auto helper = readPid (pidFile);
+    for (int waited = 0; waited < 2000 && !hasEnded (helper); waited += 10)
+        juce::Thread::sleep (10);
+    EXPECT_TRUE (hasEnded (helper)) << "the helper lives on";
+}
+
+TEST (SystemProcessRunner, OutputIsKeptToItsHeadAndTail)
+{
+    using ordel::platform::keptOutputHead;
+    using ordel::platform::keptOutputTail;
+
+    // A tool that prints without end, until its time limit.
+    const auto endless = makeSystemProcessRunner()->run ({ "yes", "Inject 1 of 2" }, 1500);
+    EXPECT_TRUE (endless.timedOut);
+    EXPECT_TRUE (endless.outputCut);
+    EXPECT_LE (endless.standardOutput.getNumBytesAsUTF8(), keptOutputHead + keptOutputTail + 100);
+    EXPECT_TRUE (endless.standardOutput.startsWith ("Inject 1 of 2\nInject 1 of 2\n"));
+    EXPECT_TRUE (endless.standardOutput.contains (" bytes of output left out]\n"));
+
+    // A tool that prints a lot and then its result: the first and the last of it are kept,
+    // with how much was left out between them.
+    const auto talkative = makeSystemProcessRunner()->run (
+        { "sh", "-c", "echo first; head -c 5000000 /dev/zero | tr '\\000' x; echo; echo 'Response status = 0 (0x0) Success.'" },
+        30000);
+    EXPECT_FALSE (talkative.timedOut);
+    EXPECT_EQ (talkative.exitCode, 0);
+    EXPECT_TRUE (talkative.outputCut);
+    EXPECT_TRUE (talkative.standardOutput.startsWith ("first\nxxxx"));
+    EXPECT_TRUE (talkative.standardOutput.endsWith ("xxxx\nResponse status = 0 (0x0) Success.\n"));
+    const auto marker = talkative.standardOutput.fromFirstOccurrenceOf ("\n[", false, false);
+    const auto leftOut = marker.upToFirstOccurrenceOf (" bytes of output left out]\n", false, false).getLargeIntValue();
+    const auto total = (juce::int64) 6 + 5000000 + 1 + 35;
+    EXPECT_EQ (leftOut, total - (juce::int64) (keptOutputHead + keptOutputTail));
+    EXPECT_EQ (talkative.standardOutput.getNumBytesAsUTF8() - marker.getNumBytesAsUTF8() - 2, keptOutputHead);
+
+    // Up to the two parts together nothing is cut.
+    const auto exact = makeSystemProcessRunner()->run (
+        { "sh", "-c", "head -c " + juce::String ((juce::int64) (keptOutputHead + keptOutputTail)) + " /dev/zero | tr '\\000' y" }, 30000);
+    EXPECT_FALSE (exact.outputCut);
+    EXPECT_EQ (exact.standardOutput.getNumBytesAsUTF8(), keptOutputHead + keptOutputTail);
+}
+
+TEST (SystemProcessRunner, AProgramThatCannotBeStartedSaysSo)
+{
+    const auto output = makeSystemProcessRunner()->run ({ "/nonexistent/q7mira-tool", "-u" }, 5000);
+    EXPECT_FALSE (output.started);
+    EXPECT_TRUE (output.standardOutput.isEmpty());
+}

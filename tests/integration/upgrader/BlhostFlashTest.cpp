@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 
 using namespace vantor;
@@ -45,7 +46,8 @@ protected:
         juce::Random random (seed);
         for (int i = 0; i < size; ++i)
             block[i] = (char) random.nextInt (256);
-        auto file = services.root().getChildFile ("downloads").getChildFile (name);
+        // Joined as text: the name may start with "~".
+        const juce::File file (services.root().getChildFile ("downloads").getFullPathName() + "/" + name);
         file.getParentDirectory().createDirectory();
         file.replaceWithData (block.getData(), block.getSize());
         return file;
@@ -67,6 +69,18 @@ protected:
     }
 
     juce::File local() const { return ordel::platform::services().settings.cacheFolder.getChildFile ("local"); }
+
+    /** A file in the work folder, named as it is (with "~" as a plain character). */
+    juce::File inLocal (const juce::String& name) const { return juce::File (local().getFullPathName() + "/" + name); }
+
+    /** The stand-in behind a wrapper script, as a tool installed through a wrapper runs. */
+    juce::File wrapper (const juce::String& name, const juce::String& body)
+    {
+        const auto script = services.root().getChildFile (name);
+        script.replaceWithText ("#!/bin/sh\n" + body + "\n", false, false, "\n");
+        script.setExecutePermission (true);
+        return script;
+    }
 
     ordel::test::TestServices services { 0.01 };
     juce::File unitFolder { services.root().getChildFile ("unit") };
@@ -286,4 +300,82 @@ TEST_F (BlhostFlashTest, StandinSpeaksTheToolsLanguage)
     const auto absent = run ({ "-u", "--", "get-property", "1" });
     EXPECT_EQ (absent.exitCode, 1);
     EXPECT_EQ (readBlhostResult (absent.standardOutput), -1);
+}
+
+// A firmware file whose name starts with "~" is worked on inside the cache: its working
+// copy and read-back went to relative paths starting with "~", which the tool reads as a
+// home folder.
+TEST_F (BlhostFlashTest, AFirmwareNamedLikeAHomeFolderIsWorkedOnInTheCache)
+{
+    const auto home = services.root().getChildFile ("home");
+    ASSERT_TRUE (home.createDirectory());
+    const auto previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    const struct
+    {
+        const char* name;
+        const char* workingCopy;
+        const char* readBack;
+    } cases[] = {
+        { "~q7_mira_v1.05.bin", "~q7_mira_v1.05_.bin", "~q7_mira_v1.05.dat" },
+        { "~", "~_", "~.dat" },
+        { "~root", "~root_", "~root.dat" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::filesystem::remove (standin::pathIn (folder(), standin::logFile));
+        std::filesystem::remove (standin::pathIn (folder(), standin::flashFile));
+        standin::setInBootloader (folder(), true);
+        const auto firmware = writeFirmware (c.name, 3000);
+
+        const auto result = flashWithBlhost (firmware.getFullPathName(), 1);
+        ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+
+        const auto log = runs();
+        ASSERT_EQ (log.size(), 5u);
+        EXPECT_EQ (log[1].back(), inLocal (c.workingCopy).getFullPathName().toStdString());
+        EXPECT_EQ (log[3].back(), inLocal (c.readBack).getFullPathName().toStdString());
+        const auto flash = standin::readFlash (folder());
+        const auto image = contentOf (firmware);
+        EXPECT_TRUE (std::equal (image.begin(), image.end(), flash.begin()));
+        EXPECT_FALSE (inLocal (c.workingCopy).exists());
+        EXPECT_FALSE (inLocal (c.readBack).exists());
+    }
+    ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+    EXPECT_EQ (home.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("~q7_mira_v1.05_.bin").exists());
+}
+
+// A tool installed behind a wrapper script that leaves a helper of its own running with the
+// output open: the flashing goes on when the tool has answered.
+TEST_F (BlhostFlashTest, AHelperTheToolLeavesBehindDoesNotHoldTheFlashing)
+{
+    const auto pidFile = services.root().getChildFile ("helper.pid");
+    services.settings().blhostTool =
+        wrapper ("blhost", "\"" + standinExecutable().getFullPathName() + "\" \"$@\"\nstatus=$?\nsleep 30 &\necho $! > '"
+                               + pidFile.getFullPathName() + "'\nexit $status");
+
+    const auto firmware = writeFirmware ("q7_mira_v1.05.bin", 2000);
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto result = flashWithBlhost (firmware.getFullPathName(), 1);
+    ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+    EXPECT_EQ (commandsRun(), (std::vector<std::string> { "flash-erase-region", "write-memory", "get-property",
+                                                          "read-memory", "reset" }));
+    // Five runs and their pauses (a hundredth of their length here): seconds, where each
+    // run waited for its helper's 30 s before.
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 15000.0);
+    if (const auto pid = pidFile.loadFileAsString().trim().getIntValue(); pid > 0)
+        ::kill (pid, SIGKILL);
+}
+
+// A tool that prints more than is kept still has its result read from the end.
+TEST_F (BlhostFlashTest, AToolThatTalksAtLengthIsReadToItsResult)
+{
+    services.settings().blhostTool = wrapper (
+        "blhost", "head -c 20000000 /dev/zero | tr '\\000' '.'\nexec \"" + standinExecutable().getFullPathName() + "\" \"$@\"");
+    EXPECT_EQ (runBlhost ("keep"), 1);
+    standin::setFaults (folder(), { standin::faultNoResponse });
+    EXPECT_EQ (runBlhost ("keep"), 0);
 }

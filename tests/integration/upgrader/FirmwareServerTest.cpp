@@ -313,6 +313,139 @@ TEST_F (FirmwareServerTest, EscapeCancelsASlowDownload)
     EXPECT_EQ (cache().getNumberOfChildFiles (juce::File::findFiles), 0);
 }
 
+//======================================================================================
+// Hostile servers
+
+TEST_F (FirmwareServerTest, CataloguesBuiltToOverwhelmTheReaderAreRefusedQuickly)
+{
+    juce::String nested, closing;
+    for (int i = 0; i < 30000; ++i)
+    {
+        nested << "<a>";
+        closing << "</a>";
+    }
+    juce::String manyNames ("<firmwares><firmware pid=\"2054\" fw=\"a.bin\"/>");
+    for (int element = 0; element < 700; ++element)
+    {
+        manyNames << "<e";
+        for (int i = 0; i < 100; ++i)
+            manyNames << " n" << element << "_" << i << "=\"\"";
+        manyNames << "/>";
+    }
+    manyNames << "</firmwares>";
+
+    const struct
+    {
+        const char* title;
+        juce::String body;
+        const char* message;
+    } cases[] = {
+        // A quote inside a start tag, then nesting: about 100 KB.
+        { "nesting after a quote in a start tag", "<firmwares \"" + nested + "\">" + closing + "</firmwares>",
+          firmwareMessages::noDocument },
+        { "nesting behind a comment", "<firmwares><!-- \" -->" + nested + closing + "</firmwares>",
+          firmwareMessages::unreadableResponse },
+        { "seventy thousand different names", manyNames, firmwareMessages::unreadableResponse },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        ASSERT_LT (c.body.getNumBytesAsUTF8(), (size_t) firmwareLimits::maxCatalogueBytes);
+        serve ("firmware.xml", c.body);
+        juce::ValueTree firmwares ("firmwares");
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        const auto result = fetchFirmwareCatalogue (2054, firmwares);
+        EXPECT_EQ (result.getErrorMessage(), c.message);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 10000.0);
+        EXPECT_EQ (firmwares.getNumChildren(), 0);
+    }
+}
+
+TEST_F (FirmwareServerTest, OnlyHttpAddressesAreAskedForAlsoAfterARedirect)
+{
+    // Something listening where a redirect points: it must never be asked.
+    LoopbackHttpServer elsewhere (served);
+    ASSERT_TRUE (elsewhere.start());
+    const auto elsewherePort = juce::String (elsewhere.port());
+    serve ("firmware.xml", goodCatalogue);
+    serve ("q7_mira_v1.05.bin", image (5000));
+
+    for (const auto& location : { "ftp://127.0.0.1:" + elsewherePort + "/q7_mira_v1.05.bin",
+                                  juce::String ("file://") + served.getChildFile ("q7_mira_v1.05.bin").getFullPathName(),
+                                  "gopher://127.0.0.1:" + elsewherePort + "/x", "dict://127.0.0.1:" + elsewherePort + "/x" })
+    {
+        SCOPED_TRACE (location);
+        server.setMode (LoopbackHttpServer::Mode::redirectAway);
+        server.setRedirectLocation (location);
+
+        juce::ValueTree firmwares ("firmwares");
+        EXPECT_EQ (fetchFirmwareCatalogue (2054, firmwares).getErrorMessage(), firmwareMessages::serverUnavailable);
+
+        juce::ValueTree e ("firmware");
+        e.setProperty ("fw", "q7_mira_v1.05.bin", nullptr);
+        const auto downloaded = downloadFirmwareForFlashing (e);
+        EXPECT_EQ (downloaded.result.getErrorMessage(), firmwareMessages::downloadFailed);
+        EXPECT_EQ (cache().getNumberOfChildFiles (juce::File::findFiles), 0);
+    }
+    EXPECT_EQ (elsewhere.requestCount(), 0);
+
+    // And the server's own address must be one.
+    services.settings().firmwareServerBaseUrl = "file://" + served.getFullPathName() + "/";
+    juce::ValueTree firmwares ("firmwares");
+    EXPECT_EQ (fetchFirmwareCatalogue (2054, firmwares).getErrorMessage(), firmwareMessages::serverUnavailable);
+    elsewhere.stop();
+}
+
+TEST_F (FirmwareServerTest, ADownloadThatTricklesEndsAtItsDeadline)
+{
+    // 1 KiB every 20 ms: far above any stall limit, and 20 s for the whole image.
+    serve ("slow.bin", image (1000 * 1024));
+    server.setMode (LoopbackHttpServer::Mode::slow);
+    server.setSlowDelays (0, 20);
+
+    const auto target = cache().getChildFile ("slow.bin");
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto result = downloadFirmwareFile (juce::URL (server.baseUrl() + "slow.bin"), target, {}, 1500);
+    const auto took = juce::Time::getMillisecondCounterHiRes() - started;
+    EXPECT_EQ (result.getErrorMessage(), firmwareMessages::downloadFailed);
+    EXPECT_GE (took, 1400.0);
+    EXPECT_LT (took, 6000.0);
+    EXPECT_EQ (cache().getNumberOfChildFiles (juce::File::findFiles), 0);
+}
+
+TEST_F (FirmwareServerTest, DownloadsNamedLikeAHomeFolderAreRefusedAndTouchNothing)
+{
+    // Should any of these reach a call that reads "~" as a home folder, it lands in this
+    // test's own folder, where the test sees it.
+    const auto home = services.root().getChildFile ("home");
+    ASSERT_TRUE (home.createDirectory());
+    const auto previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    const auto requestsBefore = server.requestCount();
+    for (const juce::String fw : { "~", "%7E", "fw/~", "~root", "%7Eroot", "~nobody.bin" })
+    {
+        SCOPED_TRACE (fw);
+        // Served under exactly that name, so that a download that went ahead would succeed.
+        const juce::File servedAs (served.getFullPathName() + "/" + juce::URL::removeEscapeChars (fw));
+        ASSERT_TRUE (servedAs.getParentDirectory().createDirectory());
+        ASSERT_TRUE (servedAs.replaceWithData (image (100).getData(), 100));
+        juce::ValueTree e ("firmware");
+        e.setProperty ("fw", fw, nullptr);
+        const auto downloaded = downloadFirmwareForFlashing (e);
+        EXPECT_EQ (downloaded.result.getErrorMessage(), firmwareMessages::downloadFailed);
+        EXPECT_EQ (downloaded.file, juce::File());
+    }
+    ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+
+    EXPECT_EQ (server.requestCount(), requestsBefore) << "refused before anything was asked for";
+    EXPECT_EQ (home.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_FALSE (services.root().getChildFile ("home.part").exists());
+    for (const auto& path : filesOutsideServedFolder())
+        ADD_FAILURE() << "written outside the served folder: " << path;
+    EXPECT_TRUE (selectedFirmwarePath().isEmpty());
+}
+
 TEST_F (FirmwareServerTest, TemporaryDownloadForMidiDevices)
 {
     const auto content = image (3000);

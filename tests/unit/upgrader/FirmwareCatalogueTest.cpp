@@ -170,6 +170,15 @@ TEST (FirmwareDownloadNames, ServerPathsBecomeHarmlessBaseNames)
         { "fw/", "" },
         { "", "" },
         { juce::String::repeatedString ("x", 300) + ".bin", "" },
+        // "~" and "~user" name home folders where a path is read as a shell reads it.
+        { "~", "" },
+        { "~root", "" },
+        { "fw/~", "" },
+        { "~/x.bin", "x.bin" },
+        { "%7E", "" },
+        { "%7Eroot.bin", "" },
+        { " ~x.bin", "" },
+        { "x~.bin", "x~.bin" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (firmwareDownloadName (c.fw), c.name) << c.fw;
