@@ -318,21 +318,17 @@ TEST_F (FirmwareServerTest, EscapeCancelsASlowDownload)
 
 TEST_F (FirmwareServerTest, CataloguesBuiltToOverwhelmTheReaderAreRefusedQuickly)
 {
-    juce::String nested, closing;
-    for (int i = 0; i < 30000; ++i)
-    {
-        nested << "<a>";
-        closing << "</a>";
-    }
-    juce::String manyNames ("<firmwares><firmware pid=\"2054\" fw=\"a.bin\"/>");
+    const auto nested = juce::String::repeatedString ("<a>", 30000);
+    const auto closing = juce::String::repeatedString ("</a>", 30000);
+    std::string manyNames ("<firmwares><firmware pid=\"2054\" fw=\"a.bin\"/>");
     for (int element = 0; element < 700; ++element)
     {
-        manyNames << "<e";
+        manyNames += "<e";
         for (int i = 0; i < 100; ++i)
-            manyNames << " n" << element << "_" << i << "=\"\"";
-        manyNames << "/>";
+            manyNames += " n" + std::to_string (element) + "_" + std::to_string (i) + "=\"\"";
+        manyNames += "/>";
     }
-    manyNames << "</firmwares>";
+    manyNames += "</firmwares>";
 
     const struct
     {
