@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,6 +21,7 @@ namespace
 using ordel::MappingDocument;
 using ordel::MappingStore;
 namespace DocIds = ordel::DocIds;
+namespace storeMessages = ordel::storeMessages;
 
 template <size_t size>
 juce::MemoryBlock bytes (const char (&text)[size])
@@ -417,6 +422,21 @@ TEST_F (MappingStoreTest, BadFilesAreRefusedAndChangeNothing)
         wide << " a" << i << "=\"" << i << "\"";
     wide << "/>";
     const auto manyElements = "<slots>" + juce::String::repeatedString ("<x/>", 200000) + "</slots>";
+    // A quote inside a start tag, then nesting, about 100 KB: a scan that skipped from the
+    // quote to the next one handed this to a parser that recursed once per level.
+    const auto deepBehindAQuote = "<slots ver=\"1.32\" \"" + juce::String::repeatedString ("<a>", 33000) + "\">"
+                                  + juce::String::repeatedString ("</a>", 33000) + "</slots>";
+    // 100,000 different attribute names in 1.2 MB: each new name cost a shift of JUCE's
+    // whole name pool.
+    std::string manyNames ("<slots>");
+    for (int element = 0; element < 1000; ++element)
+    {
+        manyNames += "<slot";
+        for (int i = 0; i < 100; ++i)
+            manyNames += " n" + std::to_string (element) + "_" + std::to_string (i) + "=\"\"";
+        manyNames += "/>";
+    }
+    manyNames += "</slots>";
 
     struct Case
     {
@@ -439,6 +459,8 @@ TEST_F (MappingStoreTest, BadFilesAreRefusedAndChangeNothing)
         { "too many attributes", text (wide) },
         { "too many elements", text (manyElements) },
         { "text only", text ("just some words") },
+        { "depth behind a quote in a start tag", text (deepBehindAQuote) },
+        { "a hundred thousand different names", text (manyNames) },
     };
 
     MappingStore store;
@@ -452,7 +474,9 @@ TEST_F (MappingStoreTest, BadFilesAreRefusedAndChangeNothing)
         SCOPED_TRACE (what);
         ordel::slotFlags().reset();
         ordel::slotFlags().slotLinkFlags[0] = { 0, 1, 1 };
+        const auto started = juce::Time::getMillisecondCounterHiRes();
         const auto result = store.loadMappingFile (f);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
         EXPECT_TRUE (result.failed());
         EXPECT_EQ (result.getErrorMessage(), "Could not load mapping data");
         EXPECT_EQ (store.getDocument().getTree(), before);
@@ -469,6 +493,160 @@ TEST_F (MappingStoreTest, BadFilesAreRefusedAndChangeNothing)
     expectRefused (big, "larger than any mapping file");
     expectRefused (scratch ("does not exist.ordel"), "missing");
     expectRefused (services.root(), "a folder");
+    expectRefused (juce::File ("/dev/zero"), "a device");
+}
+
+// A FIFO passes juce::File::existsAsFile(), and opening it for reading waits for a writer
+// that never comes. It is refused before it is opened.
+TEST_F (MappingStoreTest, AFifoNamedAsAFileIsRefusedWithoutWaiting)
+{
+    const auto fifo = scratch ("mapping.ordel");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    MappingStore store;
+    const auto before = store.getDocument().getTree();
+    auto loading = std::async (std::launch::async, [&] { return store.loadMappingFile (fifo); });
+    if (loading.wait_for (std::chrono::seconds (5)) != std::future_status::ready)
+    {
+        // Set the reader free (opening the writing end ends its wait), then fail.
+        const int writer = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY);
+        ::close (writer);
+        loading.wait();
+        FAIL() << "loading a FIFO waited for a writer";
+    }
+    const auto result = loading.get();
+    EXPECT_EQ (result.getErrorMessage(), "Could not load mapping data");
+    EXPECT_EQ (store.getDocument().getTree(), before);
+}
+
+//==========================================================================================
+// State files that cannot be read
+
+TEST_F (MappingStoreTest, AnUnreadableStateFileIsKeptAsideBeforeAnythingReplacesIt)
+{
+    ordel::MappingDocument newer;
+    newer.getTree().setProperty (DocIds::ver, "1.40", nullptr);
+    ordel::MappingDocument older;
+    older.getTree().setProperty (DocIds::ver, "1.31", nullptr);
+    const auto deep = "<slots ver=\"1.32\" '" + juce::String::repeatedString ("<a>", 33000) + "'/>";
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] {
+        { "not a state file", [&] { stateFile().replaceWithText ("[settings]\nstate=1\n"); } },
+        { "damaged stream", [&] { stateFile().replaceWithData ("CPRP\x78\xda\xff\xff\x01", 9); } },
+        { "a folder", [&] { stateFile().createDirectory(); } },
+        { "its document refused", [&] { writeStateWithJuce (deep); } },
+        { "a document of a newer version", [&] { writeStateWithJuce (documentXml (newer)); } },
+        { "a document of an older version", [&] { writeStateWithJuce (documentXml (older)); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        folder().deleteRecursively();
+        folder().createDirectory();
+        c.make();
+        const bool wasFolder = stateFile().isDirectory();
+        juce::MemoryBlock original;
+        if (!wasFolder)
+        {
+            ASSERT_TRUE (stateFile().loadFileAsData (original));
+        }
+
+        MappingStore store;
+        store.loadState();
+        const auto& unreadable = store.getUnreadableStateFile();
+        ASSERT_TRUE (unreadable.has_value());
+        EXPECT_EQ (unreadable->file, stateFile());
+        EXPECT_EQ (unreadable->keptAs.getParentDirectory(), folder());
+        EXPECT_TRUE (unreadable->keptAs.getFileName().startsWith ("Q7Mira-unreadable-")) << unreadable->keptAs.getFileName();
+        EXPECT_TRUE (unreadable->keptAs.getFileName().endsWith (".conf"));
+        EXPECT_FALSE (stateFile().exists());
+        if (wasFolder)
+        {
+            EXPECT_TRUE (unreadable->keptAs.isDirectory());
+        }
+        else
+        {
+            juce::MemoryBlock kept;
+            ASSERT_TRUE (unreadable->keptAs.loadFileAsData (kept));
+            EXPECT_TRUE (kept == original);
+        }
+
+        // The notice is given once.
+        const auto notice = store.takeUnreadableStateNotice();
+        ASSERT_TRUE (notice.has_value());
+        EXPECT_EQ (notice->keptAs, unreadable->keptAs);
+        EXPECT_FALSE (store.takeUnreadableStateNotice().has_value());
+        EXPECT_TRUE (storeMessages::unreadableState (*notice).endsWith ("kept as:\n" + notice->keptAs.getFullPathName()));
+
+        // Saving writes a new state file beside the kept one.
+        ASSERT_TRUE (store.saveState());
+        EXPECT_TRUE (stateFile().existsAsFile());
+        EXPECT_EQ (folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+    }
+}
+
+TEST_F (MappingStoreTest, ASaveBeforeAnyLoadAlsoKeepsAnUnreadableStateFile)
+{
+    folder().createDirectory();
+    stateFile().replaceWithText ("not a state file");
+    MappingStore store;
+    ASSERT_TRUE (store.saveState());
+    ASSERT_TRUE (store.getUnreadableStateFile().has_value());
+    EXPECT_EQ (store.getUnreadableStateFile()->keptAs.loadFileAsString(), "not a state file");
+}
+
+TEST_F (MappingStoreTest, AStateFileWithoutADocumentIsNoProblem)
+{
+    folder().createDirectory();
+    writeStateWithJuce ({}, "windowPosition");
+    MappingStore store;
+    store.loadState();
+    EXPECT_FALSE (store.getUnreadableStateFile().has_value());
+    EXPECT_FALSE (store.takeUnreadableStateNotice().has_value());
+    ASSERT_TRUE (store.saveState());
+    ordel::StateFile written (stateFile());
+    ASSERT_EQ (written.load(), ordel::StateFile::Loading::loaded);
+    EXPECT_EQ (written.getValue ("windowPosition"), "kept");
+}
+
+TEST_F (MappingStoreTest, AnUnreadableStateFileThatCannotBeMovedIsReportedSo)
+{
+    // Where nothing can be moved (in /proc), the notice says so and nothing is saved.
+    MappingStore inProc (juce::File ("/proc/self/status"));
+    inProc.loadState();
+    ASSERT_TRUE (inProc.getUnreadableStateFile().has_value());
+    EXPECT_EQ (inProc.getUnreadableStateFile()->keptAs, juce::File());
+    EXPECT_TRUE (storeMessages::unreadableState (*inProc.getUnreadableStateFile()).contains ("could not be moved aside"));
+    EXPECT_FALSE (inProc.saveState());
+}
+
+TEST_F (MappingStoreTest, AnUnreadableStateFileInAWriteProtectedFolderIsNeverWrittenOver)
+{
+    folder().createDirectory();
+    stateFile().replaceWithText ("not a state file");
+    folder().setReadOnly (true);
+    const bool permissionsBind = !folder().getChildFile ("probe").create().wasOk();
+    folder().getChildFile ("probe").deleteFile();
+    if (!permissionsBind)
+    {
+        folder().setReadOnly (false);
+        GTEST_SKIP() << "permissions do not bind here (the tests run as root)";
+    }
+
+    MappingStore store;
+    store.loadState();
+    folder().setReadOnly (false);
+    ASSERT_TRUE (store.getUnreadableStateFile().has_value());
+    EXPECT_EQ (store.getUnreadableStateFile()->keptAs, juce::File());
+    EXPECT_TRUE (storeMessages::unreadableState (*store.getUnreadableStateFile()).contains ("could not be moved aside"));
+
+    EXPECT_FALSE (store.saveState());
+    EXPECT_EQ (stateFile().loadFileAsString(), "not a state file");
 }
 
 TEST_F (MappingStoreTest, SavingWhereNothingCanBeWrittenFails)
