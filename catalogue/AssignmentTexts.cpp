@@ -1,6 +1,7 @@
 #include "catalogue/AssignmentTexts.h"
 
 #include "catalogue/DawCatalogue.h"
+#include "catalogue/RecordNumbers.h"
 #include "catalogue/Shortcuts.h"
 
 namespace ordel::AssignmentTexts
@@ -269,7 +270,7 @@ juce::String getDisplayText (const juce::ValueTree& record)
             {
                 const auto& combination = ids.combinations[i];
                 auto flag = [&record] (const juce::Identifier& property)
-                { return (int) record.getProperty (property, 0) != 0; };
+                { return readInt (record.getProperty (property), 0) != 0; };
                 combos[i].ctrl = flag (combination.ctrl);
                 combos[i].shift = flag (combination.shift);
                 combos[i].alt = flag (combination.alt);
@@ -282,7 +283,8 @@ juce::String getDisplayText (const juce::ValueTree& record)
         {
             const auto status = midiTypeStatus (parseMidiType (record.getProperty (ids.type).toString()));
             return fitDisplayText (
-                getMidiText (status, record.getProperty (ids.chan, 0), record.getProperty (ids.value, 0), name));
+                getMidiText (status, readInt (record.getProperty (ids.chan), 0), readInt (record.getProperty (ids.value), 0),
+                             name));
         }
         default:
             return fitDisplayText (name);

@@ -235,3 +235,23 @@ TEST (DisplayText, OfControlRecords)
     for (const auto& [record, expected] : cases)
         EXPECT_EQ (getDisplayText (record), expected) << record.toXmlString();
 }
+
+// Numbers in a loaded file are text of any size: they are read as the encoder reads them,
+// saturating, never through juce::var's conversion, which wraps around (and overflows on
+// "-2147483648").
+TEST (DisplayText, HostileNumbersAreReadAsTheEncoderReadsThem)
+{
+    const std::pair<juce::ValueTree, const char*> cases[] = {
+        { control ({ { "valueType", "midi" }, { "type", "pitch" }, { "chan", "-2147483648" }, { "value", 0 } }),
+          "PB-2147483648   " },
+        { control ({ { "valueType", "midi" }, { "type", "pitch" }, { "chan", "99999999999999999999" } }),
+          "PB2147483647    " },
+        { control ({ { "valueType", "midi" }, { "type", "cc" }, { "value", "4294967303" } }), "CC2147483647    " },
+        { control ({ { "valueType", "midi" }, { "type", "note" }, { "value", "4294967356" } }), "                " },
+        { control ({ { "valueType", "midi" }, { "type", "note" }, { "value", "-4294967296" } }), "  Note          " },
+        // A flag of 2^32 wraps to 0 through juce::var; the encoder counts it as set.
+        { control ({ { "valueType", "hotkey" }, { "ctrl", "4294967296" }, { "keyName", "S" } }), " Ctrl S         " },
+    };
+    for (const auto& [record, expected] : cases)
+        EXPECT_EQ (getDisplayText (record), expected) << record.toXmlString();
+}

@@ -1,4 +1,4 @@
-#include "model/Values.h"
+#include "catalogue/RecordNumbers.h"
 
 #include <cmath>
 #include <limits>
