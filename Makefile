@@ -41,11 +41,12 @@ sanitize:
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ORDEL_SKIP_VM_TEST=1 scripts/run-tests.sh build-asan
 
-## The mapping-file fuzzer (clang's libFuzzer) for FUZZ_SECONDS seconds.
+## The fuzzers of mapping files, the state file and the firmware catalogue (clang's
+## libFuzzer), one after another, FUZZ_SECONDS seconds each.
 fuzz:
 	scripts/install-deps.sh test
 	CC=clang CXX=clang++ $(MAKE) --no-print-directory configure BUILD_DIR=build-fuzz BUILD_TYPE=RelWithDebInfo LAUNCHER="$(LAUNCHER) -DORDEL_FUZZ=ON -DORDEL_BUILD_TESTS=OFF -DORDEL_BUILD_BENCHMARKS=OFF"
-	cmake --build build-fuzz --target ordel_fuzz_mapping_file -j $(JOBS)
+	cmake --build build-fuzz --target ordel_fuzz_mapping_file ordel_fuzz_state_file ordel_fuzz_catalogue -j $(JOBS)
 	scripts/run-fuzzer.sh build-fuzz $(FUZZ_SECONDS)
 
 ## The README's screenshot of the main window, taken under Xvfb.

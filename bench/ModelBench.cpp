@@ -105,6 +105,34 @@ void MappingFileLoad (benchmark::State& state)
 }
 BENCHMARK (MappingFileLoad)->Unit (benchmark::kMillisecond);
 
+// The baselines: what a JUCE developer would write, on the same file and the same tree.
+void BaselineJuceMappingFileLoad (benchmark::State& state)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile ("bench.ordel");
+    MappingStore store (scratch.folder.getChildFile ("Q7Mira.conf"));
+    store.saveMappingFile (file);
+    for (auto _ : state)
+    {
+        auto xml = juce::XmlDocument::parse (file);
+        benchmark::DoNotOptimize (juce::ValueTree::fromXml (*xml));
+    }
+}
+BENCHMARK (BaselineJuceMappingFileLoad)->Unit (benchmark::kMillisecond);
+
+void BaselineJuceMappingFileSave (benchmark::State& state)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile ("bench.ordel");
+    MappingStore store (scratch.folder.getChildFile ("Q7Mira.conf"));
+    juce::XmlElement::TextFormat format;
+    format.customEncoding = "UTF-8";
+    format.lineWrapLength = 60;
+    for (auto _ : state)
+        benchmark::DoNotOptimize (store.getDocument().getTree().createXml()->writeTo (file, format));
+}
+BENCHMARK (BaselineJuceMappingFileSave)->Unit (benchmark::kMillisecond);
+
 void EncodeOneSlot (benchmark::State& state)
 {
     MappingDocument document;

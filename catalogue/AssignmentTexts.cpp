@@ -1,8 +1,10 @@
 #include "catalogue/AssignmentTexts.h"
 
 #include "catalogue/DawCatalogue.h"
-#include "catalogue/RecordNumbers.h"
+#include "catalogue/RecordValues.h"
 #include "catalogue/Shortcuts.h"
+
+#include <algorithm>
 
 namespace ordel::AssignmentTexts
 {
@@ -18,20 +20,48 @@ const char* const midiTypeWords[] = { "note", "cc", "program", "pitch", "null" }
 const char* const midiTypeDisplayNames[] = { "Note", "CC", "Program Change", "Pitch Bend", "null" };
 constexpr int midiTypeStatusNibbles[] = { 9, 0xB, 0xC, 0xE, 0 };
 
-template <size_t n>
-juce::String wordAt (const char* const (&words)[n], int index)
+juce::String textOf (const DisplayCharacters& characters)
 {
-    return index >= 0 && index < (int) n ? juce::String (words[index]) : juce::String();
+    juce::juce_wchar terminated[displayLength + 1];
+    std::copy (characters.begin(), characters.end(), terminated);
+    terminated[displayLength] = 0;
+    return juce::String (juce::CharPointer_UTF32 (terminated));
 }
 
-juce::String centred (const juce::String& text, int width)
+/** A text already fitted, character for character (cut or padded to 16). */
+DisplayCharacters charactersOf (const juce::String& fittedText)
 {
-    const auto left = juce::jmax (0, (width - text.length()) / 2);
-    return juce::String::repeatedString (" ", left) + text.paddedRight (' ', width - left);
+    DisplayCharacters characters;
+    characters.fill (' ');
+    auto p = fittedText.getCharPointer();
+    for (size_t i = 0; i < characters.size() && !p.isEmpty(); ++i)
+        characters[i] = p.getAndAdvance();
+    return characters;
 }
+
+/** A table's words as strings, made once by each caller's static. */
+template <size_t n>
+std::array<juce::String, n> madeStrings (const char* const (&words)[n])
+{
+    std::array<juce::String, n> strings;
+    for (size_t i = 0; i < n; ++i)
+        strings[i] = words[i];
+    return strings;
+}
+
+template <size_t n>
+juce::String wordAt (const std::array<juce::String, n>& words, int index)
+{
+    return index >= 0 && index < (int) n ? words[(size_t) index] : juce::String();
+}
+
 } // namespace
 
-juce::String controlTypeName (int type) { return wordAt (controlTypeWords, type); }
+juce::String controlTypeName (int type)
+{
+    static const auto words = madeStrings (controlTypeWords);
+    return wordAt (words, type);
+}
 
 int parseControlType (const juce::String& word)
 {
@@ -50,29 +80,35 @@ int parseControlType (const juce::String& word)
     return buttonType;
 }
 
-juce::String assignmentKindName (int kind) { return wordAt (kindWords, kind); }
+juce::String assignmentKindName (int kind)
+{
+    static const auto words = madeStrings (kindWords);
+    return wordAt (words, kind);
+}
 
 int parseAssignmentKind (const juce::String& word)
 {
-    const auto trimmed = word.trim();
-    for (int i = 0; i < (int) std::size (kindWords); ++i)
-        if (trimmed == kindWords[i])
-            return i;
-    return nullKind;
+    const auto found = findWord (word, kindWords);
+    return found >= 0 ? found : nullKind;
 }
 
-juce::String midiTypeName (int type) { return wordAt (midiTypeWords, type); }
+juce::String midiTypeName (int type)
+{
+    static const auto words = madeStrings (midiTypeWords);
+    return wordAt (words, type);
+}
 
 int parseMidiType (const juce::String& word)
 {
-    const auto lowered = word.trim().toLowerCase();
-    for (int i = 0; i < (int) std::size (midiTypeWords); ++i)
-        if (lowered == midiTypeWords[i])
-            return i;
-    return noteType;
+    const auto found = findWord (word, midiTypeWords, true);
+    return found >= 0 ? found : noteType;
 }
 
-juce::String midiTypeDisplayName (int type) { return wordAt (midiTypeDisplayNames, type); }
+juce::String midiTypeDisplayName (int type)
+{
+    static const auto words = madeStrings (midiTypeDisplayNames);
+    return wordAt (words, type);
+}
 
 int midiTypeStatus (int type)
 {
@@ -203,34 +239,67 @@ juce::String getMidiText (int statusNibble, int channel, int value, const juce::
     }
 }
 
-juce::String fitDisplayText (const juce::String& text)
+DisplayCharacters fitDisplayCharacters (const juce::String& text)
 {
-    if (text.length() > displayLength)
-        return text.substring (0, displayLength);
-
-    if (text.length() > displayLineLength)
+    juce::juce_wchar characters[displayLength];
+    int length = 0;
+    bool cut = false;
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++length)
     {
-        const auto words = juce::StringArray::fromTokens (text, " ", "");
-        juce::StringArray nonEmpty;
-        for (const auto& w : words)
-            if (w.isNotEmpty())
-                nonEmpty.add (w);
-
-        bool fitsTwoLines = nonEmpty.size() >= 1 && nonEmpty.size() <= 2;
-        for (const auto& w : nonEmpty)
-            fitsTwoLines = fitsTwoLines && w.length() <= displayLineLength;
-
-        juce::String fitted;
-        if (fitsTwoLines)
-            for (const auto& w : nonEmpty)
-                fitted += centred (w, displayLineLength);
-        else
-            fitted = text;
-        return fitted.paddedRight (' ', displayLength);
+        cut = length == displayLength;
+        if (cut)
+            break; // longer texts keep their first 16 characters
+        characters[length] = p.getAndAdvance();
     }
 
-    return centred (text, displayLineLength).paddedRight (' ', displayLength);
+    DisplayCharacters fitted;
+    fitted.fill (' ');
+    const auto centre = [&fitted, &characters] (int cell, int from, int to)
+    {
+        const auto left = juce::jmax (0, (displayLineLength - (to - from)) / 2);
+        std::copy (characters + from, characters + to, fitted.begin() + cell * displayLineLength + left);
+    };
+
+    if (length <= displayLineLength)
+    {
+        centre (0, 0, length);
+        return fitted;
+    }
+
+    // One or two words, none longer than a line: a word on each line, centred. Anything
+    // else (and every text of more than 16 characters) stays as it is.
+    int words[2][2];
+    int numWords = 0;
+    bool fitsTwoLines = !cut;
+    for (int i = 0; i < length && fitsTwoLines;)
+    {
+        if (characters[i] == ' ')
+        {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < length && characters[end] != ' ')
+            ++end;
+        fitsTwoLines = numWords < 2 && end - i <= displayLineLength;
+        if (fitsTwoLines)
+        {
+            words[numWords][0] = i;
+            words[numWords][1] = end;
+            ++numWords;
+        }
+        i = end;
+    }
+
+    if (fitsTwoLines && numWords > 0)
+        for (int w = 0; w < numWords; ++w)
+            centre (w, words[w][0], words[w][1]);
+    else
+        std::copy (characters, characters + length, fitted.begin());
+    return fitted;
 }
+
+juce::String fitDisplayText (const juce::String& text) { return textOf (fitDisplayCharacters (text)); }
 
 namespace
 {
@@ -256,39 +325,51 @@ const RecordIds& recordIds()
 }
 } // namespace
 
-juce::String getDisplayText (const juce::ValueTree& record)
+DisplayCharacters getDisplayCharacters (const juce::ValueTree& record)
 {
     const auto& ids = recordIds();
-    const auto name = record.getProperty (ids.name).toString();
+    const auto text = [&record] (const juce::Identifier& property)
+    {
+        const auto* value = record.getPropertyPointer (property);
+        return value != nullptr ? value->toString() : juce::String();
+    };
+    const auto number = [&record] (const juce::Identifier& property)
+    {
+        const auto* value = record.getPropertyPointer (property);
+        return value != nullptr ? readInt (*value, 0) : 0;
+    };
+    const auto name = text (ids.name);
 
-    switch (parseAssignmentKind (record.getProperty (ids.valueType).toString()))
+    switch (parseAssignmentKind (text (ids.valueType)))
     {
         case hotkeyKind:
         {
+            if (name.isNotEmpty())
+                return fitDisplayCharacters (name);
             Shortcuts::KeyCombination combos[3];
             for (int i = 0; i < 3; ++i)
             {
                 const auto& combination = ids.combinations[i];
-                auto flag = [&record] (const juce::Identifier& property)
-                { return readInt (record.getProperty (property), 0) != 0; };
-                combos[i].ctrl = flag (combination.ctrl);
-                combos[i].shift = flag (combination.shift);
-                combos[i].alt = flag (combination.alt);
-                combos[i].cmd = flag (combination.cmd);
-                combos[i].keyName = record.getProperty (combination.keyName).toString();
+                combos[i].ctrl = number (combination.ctrl) != 0;
+                combos[i].shift = number (combination.shift) != 0;
+                combos[i].alt = number (combination.alt) != 0;
+                combos[i].cmd = number (combination.cmd) != 0;
+                combos[i].keyName = text (combination.keyName);
             }
-            return Shortcuts::formatShortcutDisplay (combos, name, true);
+            return charactersOf (Shortcuts::formatShortcutDisplay (combos, name, true));
         }
         case midiKind:
         {
-            const auto status = midiTypeStatus (parseMidiType (record.getProperty (ids.type).toString()));
-            return fitDisplayText (
-                getMidiText (status, readInt (record.getProperty (ids.chan), 0), readInt (record.getProperty (ids.value), 0),
-                             name));
+            if (name.isNotEmpty())
+                return fitDisplayCharacters (name);
+            const auto status = midiTypeStatus (parseMidiType (text (ids.type)));
+            return fitDisplayCharacters (getMidiText (status, number (ids.chan), number (ids.value), name));
         }
         default:
-            return fitDisplayText (name);
+            return fitDisplayCharacters (name);
     }
 }
+
+juce::String getDisplayText (const juce::ValueTree& record) { return textOf (getDisplayCharacters (record)); }
 
 } // namespace ordel::AssignmentTexts

@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <array>
+
 namespace ordel::AssignmentTexts
 {
 
@@ -65,10 +67,16 @@ juce::String getFunctionText (int dawIndex, int kindOrType, int function);
     a note name, or "Note" for a negative note. */
 juce::String getMidiText (int statusNibble, int channel, int value, const juce::String& name);
 
+/** A display text as its characters: always 16 of them, two lines of eight. */
+using DisplayCharacters = std::array<juce::juce_wchar, 16>;
+
 /** Fits a text into two lines of eight characters (at most 16 characters). */
 juce::String fitDisplayText (const juce::String& text);
+DisplayCharacters fitDisplayCharacters (const juce::String& text);
 
 /** The display text of one control record ("ctl" node) of the mapping document. */
 juce::String getDisplayText (const juce::ValueTree& record);
+/** The same as characters, without making a string (the encoder asks for 80 per slot). */
+DisplayCharacters getDisplayCharacters (const juce::ValueTree& record);
 
 } // namespace ordel::AssignmentTexts

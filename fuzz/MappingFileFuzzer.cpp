@@ -1,47 +1,20 @@
-// Loads any bytes as a mapping file (and as a state file), then encodes all three slots
-// and checks that what would be sent to the controller is valid: every packed byte below
-// 0x80, every device text a layout character 1..7 and 16 printable ASCII characters.
+// Loads any bytes as a mapping file, through the loader LOAD FILE uses, then encodes all
+// three slots and checks what would be sent to the controller (see FuzzChecks.h). A
+// refused file must leave the document exactly as it was.
 //
 // With ORDEL_FUZZ_WRITE_SEEDS=<folder> in the environment the program instead writes a
-// few real mapping files and a state file into the folder, as the seed corpus, and exits.
+// few real mapping files into the folder, as the seed corpus, and exits.
+
+#include "FuzzChecks.h"
 
 #include "model/DocumentIds.h"
 #include "model/MappingStore.h"
-#include "model/SlotEncoder.h"
-#include "model/SlotFlags.h"
-#include "model/StateFile.h"
+#include "model/TreeXmlWriter.h"
 #include "model/UntrustedXml.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace
 {
 using namespace ordel;
-
-void check (bool condition, const char* what)
-{
-    if (!condition)
-    {
-        std::fprintf (stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
-
-void checkDeviceImages()
-{
-    for (const auto& slot : slotImages().slots)
-    {
-        for (auto byte : slot.packed)
-            check (byte < 0x80, "packed image byte below 0x80");
-        for (const auto& text : slot.texts)
-        {
-            check (text[0] >= 1 && text[0] <= 7, "layout character 1..7");
-            for (size_t k = 1; k < text.size(); ++k)
-                check (text[k] >= 32 && text[k] <= 126, "printable ASCII device text");
-        }
-    }
-}
 
 MappingStore& store()
 {
@@ -56,45 +29,24 @@ void writeSeed (const juce::File& folder, const juce::String& name, const juce::
     writer.saveMappingFile (folder.getChildFile (name));
 }
 
-juce::ValueTree trimmedDocument (int dawEntries, int controls)
-{
-    auto tree = MappingDocument().getTree();
-    for (int s = 0; s < tree.getNumChildren(); ++s)
-    {
-        auto slot = tree.getChild (s);
-        slot.setProperty (DocIds::current, s == 1 ? 3 : 2, nullptr);
-        while (slot.getNumChildren() > dawEntries)
-            slot.removeChild (slot.getNumChildren() - 1, nullptr);
-        for (auto entry : slot)
-            while (entry.getNumChildren() > controls)
-                entry.removeChild (entry.getNumChildren() - 1, nullptr);
-    }
-    return tree;
-}
-
 int writeSeeds (const juce::File& folder)
 {
     folder.createDirectory();
-    writeSeed (folder, "default.ordel", MappingDocument().getTree());
-    writeSeed (folder, "three-daws.ordel", trimmedDocument (3, 226));
+    writeSeed (folder, "three-daws.ordel", fuzz::trimmedDocument (3, 226));
 
     // One small file with an assignment of every kind on a function button and a knob.
-    auto small = trimmedDocument (3, 120);
+    auto small = fuzz::trimmedDocument (3, 120);
     const char* kinds[] { "func", "hotkey", "midi", "mouse", "hui", "null", "nil" };
     for (int k = 0; k < 7; ++k)
     {
         auto button = small.getChild (0).getChild (1).getChild (100 + k);
         button.setProperty (DocIds::valueType, kinds[k], nullptr);
         button.setProperty (DocIds::lockBy, k == 6 ? 102 : 0, nullptr);
-        button.setProperty (DocIds::name, "Key " + juce::String (k), nullptr);
+        button.setProperty (DocIds::name, "Key " + juce::String (k) + juce::String::charToString (1), nullptr);
     }
+    small.getChild (1).setProperty ("base64:blob", juce::MemoryBlock ("\x01\x02", 2).toBase64Encoding(), nullptr);
     writeSeed (folder, "every-kind.ordel", small);
-    writeSeed (folder, "tiny.ordel", trimmedDocument (1, 2));
-
-    StateFile state (folder.getChildFile ("state.conf"));
-    state.setValue ("state", trimmedDocument (2, 10).createXml()->toString (
-                                 juce::XmlElement::TextFormat().singleLine().withoutHeader()));
-    state.save();
+    writeSeed (folder, "tiny.ordel", fuzz::trimmedDocument (1, 2));
     return 0;
 }
 } // namespace
@@ -108,19 +60,21 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    // The bytes as a state file.
-    juce::StringPairArray properties;
-    if (StateFile::decode (data, size, properties))
-        (void) UntrustedXml::read (properties.getValue ("state", {}));
-
-    // The bytes as a mapping file: loaded, then every slot encoded.
-    if (store().loadMappingData (data, size).wasOk())
+    const auto before = fuzz::exactForm (store().getDocument().getTree());
+    if (store().loadMappingData (data, size).failed())
     {
-        slotImages().reset();
-        slotFlags().setAllChanged();
-        SlotEncoder::encodeChangedSlots (store().getDocument());
-        checkDeviceImages();
-        (void) store().getDocument().getTree().createXml();
+        fuzz::check (fuzz::exactForm (store().getDocument().getTree()) == before, "a refused file changes nothing");
+        return 0;
     }
+
+    fuzz::encodeAndCheck (store().getDocument());
+
+    // What was loaded is saved as a file that reads back as the same document.
+    const juce::XmlElement::TextFormat format;
+    const auto written = writeTreeAsXml (store().getDocument().getTree(), format);
+    fuzz::check (written.has_value(), "a loaded document can be written");
+    const auto reread = UntrustedXml::read (written->data(), written->size());
+    fuzz::check (reread.wasAccepted(), "a written document is read back");
+    fuzz::check (writeTreeAsXml (reread.tree, format) == written, "a written document reads back the same");
     return 0;
 }

@@ -15,6 +15,20 @@ namespace Texts = AssignmentTexts;
 
 constexpr int defaultLinkFlags[3][3] { { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } };
 
+/** The words records are made of, each made once: a document holds some 36,000 of them,
+    and a shared string costs a reference where a new one costs an allocation. */
+struct Words
+{
+    juce::String nil { "nil" }, null { "null" }, func { "func" }, hotkey { "hotkey" }, midi { "midi" },
+        mouse { "mouse" }, hui { "hui" };
+};
+
+const Words& words()
+{
+    static const Words w;
+    return w;
+}
+
 bool isFunctionButton (int id)
 {
     return id >= MappingDocument::firstFunctionButton && id <= MappingDocument::lastFunctionButton;
@@ -76,13 +90,13 @@ void applyMackieDefaults (juce::ValueTree& entry, int daw, int id, const std::ui
 
     juce::String kind;
     if (hi == 5)
-        kind = "mouse";
+        kind = words().mouse;
     else if (hi == 4)
-        kind = "hotkey";
+        kind = words().hotkey;
     else if (hi == 3)
-        kind = "null";
+        kind = words().null;
     else
-        kind = (lo == 9 || lo == 0) ? "func" : "midi";
+        kind = (lo == 9 || lo == 0) ? words().func : words().midi;
 
     if (isFunctionButton (id))
         entry.setProperty (DocIds::lockBy, 0, undo);
@@ -144,15 +158,15 @@ void applyHuiDefaults (juce::ValueTree& entry, int daw, int id, const std::uint8
 
     juce::String kind;
     if (hi == 6)
-        kind = "hui";
+        kind = words().hui;
     else if (hi == 5)
-        kind = "mouse";
+        kind = words().mouse;
     else if (hi == 4)
-        kind = "hotkey";
+        kind = words().hotkey;
     else if (hi == 3)
-        kind = "null";
+        kind = words().null;
     else
-        kind = (lo == 0x0B || lo == 0) ? "func" : "midi";
+        kind = (lo == 0x0B || lo == 0) ? words().func : words().midi;
 
     if (isFunctionButton (id))
         entry.setProperty (DocIds::lockBy, 0, undo);
@@ -202,7 +216,7 @@ juce::ValueTree makeControlEntry (int id)
     juce::ValueTree control (DocIds::ctl);
     control.setProperty (DocIds::id, id, nullptr);
     control.setProperty (DocIds::kind, MappingDocument::getControlType (id), nullptr);
-    control.setProperty (DocIds::valueType, "nil", nullptr);
+    control.setProperty (DocIds::valueType, words().nil, nullptr);
     control.setProperty (DocIds::value, 0, nullptr);
     control.setProperty (DocIds::name, juce::String(), nullptr);
     if (isFunctionButton (id))
@@ -251,17 +265,29 @@ void MappingDocument::resetToDefaults()
         for (int flag = 0; flag < numSlots; ++flag)
             slot.setProperty (linkFlagId (flag), 0, nullptr);
 
-        for (int d = 1; d <= numDaws; ++d)
+        if (s == 0)
         {
-            juce::ValueTree entry (DocIds::mode);
-            entry.setProperty (DocIds::id, d, nullptr);
-            entry.setProperty (DocIds::mode, DawCatalogue::getDawId (d), nullptr);
-            entry.setProperty (DocIds::protocol, d == DawCatalogue::huiDaw ? 1 : 0, nullptr);
-            for (int c = 1; c <= numControls; ++c)
-                entry.appendChild (makeControlEntry (c), nullptr);
-            slot.appendChild (entry, nullptr);
+            for (int d = 1; d <= numDaws; ++d)
+            {
+                juce::ValueTree entry (DocIds::mode);
+                entry.setProperty (DocIds::id, d, nullptr);
+                entry.setProperty (DocIds::mode, DawCatalogue::getDawId (d), nullptr);
+                entry.setProperty (DocIds::protocol, d == DawCatalogue::huiDaw ? 1 : 0, nullptr);
+                for (int c = 1; c <= numControls; ++c)
+                    entry.appendChild (makeControlEntry (c), nullptr);
+                slot.appendChild (entry, nullptr);
+            }
+            root.appendChild (slot, nullptr);
+            for (int d = 1; d <= numDaws; ++d)
+                applyDawDefaults (0, d);
         }
-        root.appendChild (slot, nullptr);
+        else
+        {
+            // A DAW's defaults are the same in every slot: the first slot's are copied.
+            for (const auto& entry : root.getChild (0))
+                slot.appendChild (entry.createCopy(), nullptr);
+            root.appendChild (slot, nullptr);
+        }
     }
 
     for (int s = 0; s < numSlots; ++s)
@@ -269,8 +295,6 @@ void MappingDocument::resetToDefaults()
         auto slot = root.getChild (s);
         for (int flag = 0; flag < numSlots; ++flag)
             slot.setProperty (linkFlagId (flag), defaultLinkFlags[s][flag], nullptr);
-        for (int d = 1; d <= numDaws; ++d)
-            applyDawDefaults (s, d);
     }
 }
 
@@ -376,7 +400,7 @@ void MappingDocument::clearAssignment (juce::ValueTree control, juce::UndoManage
     if (kind == Texts::funcKind || kind == Texts::hotkeyKind || kind == Texts::mouseKind || kind == Texts::huiKind)
         control.setProperty (DocIds::name, juce::String(), undo);
 
-    control.setProperty (DocIds::valueType, "null", undo);
+    control.setProperty (DocIds::valueType, words().null, undo);
     control.setProperty (DocIds::value, 0, undo);
     control.setProperty (DocIds::combination (0).ctrl, 0, undo);
     control.setProperty (DocIds::combination (0).shift, 0, undo);
@@ -384,7 +408,7 @@ void MappingDocument::clearAssignment (juce::ValueTree control, juce::UndoManage
     control.setProperty (DocIds::combination (0).cmd, 0, undo);
     control.setProperty (DocIds::combination (0).key, 0, undo);
     control.setProperty (DocIds::combination (0).keyName, juce::String(), undo);
-    control.setProperty (DocIds::type, "nil", undo);
+    control.setProperty (DocIds::type, words().nil, undo);
     control.setProperty (DocIds::chan, 0, undo);
     control.setProperty (DocIds::value, 0, undo);
     control.setProperty (DocIds::rotate, 0, undo);

@@ -23,7 +23,7 @@ juce::String SlotImages::Slot::getText (int p) const
 
 void SlotImages::reset()
 {
-    const auto blankText = SlotEncoder::makeDeviceTextBytes ({});
+    const auto blankText = SlotEncoder::makeDeviceTextBytes (juce::String());
     for (auto& slot : slots)
     {
         slot.working.fill (0);
@@ -61,34 +61,19 @@ enum class Kind
 
 Kind kindOf (const juce::ValueTree& entry)
 {
-    const auto word = textProperty (entry, DocIds::valueType, "nil").trim();
-    if (word == "func")
-        return Kind::func;
-    if (word == "hotkey")
-        return Kind::hotkey;
-    if (word == "midi")
-        return Kind::midi;
-    if (word == "mouse")
-        return Kind::mouse;
-    if (word == "hui")
-        return Kind::hui;
-    if (word == "null")
-        return Kind::null;
-    return Kind::keep;
+    static const char* const words[] { "func", "hotkey", "midi", "mouse", "hui", "null" };
+    static constexpr Kind kinds[] { Kind::func, Kind::hotkey, Kind::midi, Kind::mouse, Kind::hui, Kind::null };
+    const auto* value = entry.getPropertyPointer (DocIds::valueType);
+    const auto found = value != nullptr ? findWord (value->toString(), words) : -1;
+    return found >= 0 ? kinds[found] : Kind::keep;
 }
 
 int statusNibbleOf (const juce::String& midiType)
 {
-    const auto word = midiType.trim().toLowerCase();
-    if (word == "cc")
-        return 0x0B;
-    if (word == "program")
-        return 0x0C;
-    if (word == "pitch")
-        return 0x0E;
-    if (word == "null")
-        return 0;
-    return 0x09; // "note" and every unknown word
+    static const char* const words[] { "cc", "program", "pitch", "null" };
+    static constexpr int nibbles[] { 0x0B, 0x0C, 0x0E, 0 };
+    const auto found = findWord (midiType, words, true);
+    return found >= 0 ? nibbles[found] : 0x09; // "note" and every unknown word
 }
 
 std::uint8_t low8 (int value) { return (std::uint8_t) (value & 0xFF); }
@@ -209,15 +194,25 @@ int getPosition (int id) { return DawCatalogue::getRecordPosition (id); }
 
 SlotImages::DeviceText makeDeviceTextBytes (const juce::String& label)
 {
+    AssignmentTexts::DisplayCharacters characters;
+    characters.fill (' ');
+    auto source = label.getCharPointer();
+    for (size_t i = 0; i < characters.size() && !source.isEmpty(); ++i)
+        characters[i] = source.getAndAdvance();
+    return makeDeviceTextBytes (characters);
+}
+
+SlotImages::DeviceText makeDeviceTextBytes (const AssignmentTexts::DisplayCharacters& label)
+{
+    static_assert (std::tuple_size_v<AssignmentTexts::DisplayCharacters> == labelLength);
     SlotImages::DeviceText bytes {};
     auto* fitted = bytes.data() + 1;
 
     // The controller shows 16 printable ASCII characters; whatever a file holds is made
     // into exactly that before the layout is worked out from it.
-    auto source = label.getCharPointer();
     for (int i = 0; i < labelLength; ++i)
     {
-        const auto c = source.isEmpty() ? (juce::juce_wchar) ' ' : source.getAndAdvance();
+        const auto c = label[(size_t) i];
         fitted[i] = (std::uint8_t) ((c >= 32 && c <= 126) ? c : '?');
     }
 
@@ -313,7 +308,7 @@ void encodeSlot (const MappingDocument& document, int slot)
         // so a knob locked to a function button must not reach past the texts.
         if (sourceId >= MappingDocument::firstFunctionButton && sourceId <= MappingDocument::lastFunctionButton
             && p < SlotImages::numTexts)
-            images.texts[(size_t) p] = makeDeviceTextBytes (Texts::getDisplayText (source));
+            images.texts[(size_t) p] = makeDeviceTextBytes (Texts::getDisplayCharacters (source));
     }
 
     pack (images.working, images.packed);

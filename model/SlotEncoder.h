@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/AssignmentTexts.h"
 #include "catalogue/DawCatalogue.h"
 #include "catalogue/DeviceConstants.h"
 
@@ -69,6 +70,7 @@ juce::String makeDeviceText (const juce::String& label);
 
 /** makeDeviceText as the bytes sent to the controller. */
 SlotImages::DeviceText makeDeviceTextBytes (const juce::String& label);
+SlotImages::DeviceText makeDeviceTextBytes (const AssignmentTexts::DisplayCharacters& label);
 
 /** Applies the slot-nibble rule to one record: a kind nibble 0..3 becomes the slot index. */
 void applySlotNibble (std::uint8_t* record, int slot);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/RecordNumbers.h"
+#include "catalogue/RecordValues.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -10,7 +10,8 @@ namespace ordel
 /** readInt of a property of a node; an invalid node or a missing property gives `fallback`. */
 inline int intProperty (const juce::ValueTree& node, const juce::Identifier& name, int fallback = 0)
 {
-    return readInt (node.getProperty (name), fallback);
+    const auto* value = node.getPropertyPointer (name);
+    return value != nullptr ? readInt (*value, fallback) : fallback;
 }
 
 /** A property as text; missing gives `fallback`. */

@@ -255,3 +255,51 @@ TEST (DisplayText, HostileNumbersAreReadAsTheEncoderReadsThem)
     for (const auto& [record, expected] : cases)
         EXPECT_EQ (getDisplayText (record), expected) << record.toXmlString();
 }
+
+namespace
+{
+/** The display-text rule written plainly with JUCE's string functions: the oracle the
+    character-level fitDisplayText is held to. */
+juce::String fitDisplayTextPlainly (const juce::String& text)
+{
+    const auto centred = [] (const juce::String& t, int width)
+    {
+        const auto left = juce::jmax (0, (width - t.length()) / 2);
+        return juce::String::repeatedString (" ", left) + t.paddedRight (' ', width - left);
+    };
+    if (text.length() > 16)
+        return text.substring (0, 16);
+    if (text.length() > 8)
+    {
+        juce::StringArray words;
+        for (const auto& w : juce::StringArray::fromTokens (text, " ", ""))
+            if (w.isNotEmpty())
+                words.add (w);
+        bool fitsTwoLines = words.size() >= 1 && words.size() <= 2;
+        for (const auto& w : words)
+            fitsTwoLines = fitsTwoLines && w.length() <= 8;
+        juce::String fitted;
+        if (fitsTwoLines)
+            for (const auto& w : words)
+                fitted += centred (w, 8);
+        else
+            fitted = text;
+        return fitted.paddedRight (' ', 16);
+    }
+    return centred (text, 8).paddedRight (' ', 16);
+}
+} // namespace
+
+TEST (DisplayText, FittingIsThePlainRuleForAnyText)
+{
+    const char* const pieces[] { " ", "  ", "a", "Ab", "Track", "Tempo", "12345678", "123456789", "\xc3\xa9", "\xe2\x82\xac",
+                                 "\t", "-" };
+    juce::Random random (31);
+    for (int i = 0; i < 20000; ++i)
+    {
+        juce::String text;
+        for (int n = random.nextInt (7); --n >= 0;)
+            text << juce::String (juce::CharPointer_UTF8 (pieces[random.nextInt ((int) std::size (pieces))]));
+        EXPECT_EQ (fitDisplayText (text), fitDisplayTextPlainly (text)) << "[" << text << "]";
+    }
+}

@@ -458,3 +458,28 @@ TEST_F (MappingDocumentTest, LinkFlagsAreCopiedAsZeroOrOne)
     EXPECT_EQ (flags[2], (std::array<int, 3> { 1, 0, 0 }));
 }
 } // namespace
+
+// The default document is built once per slot's worth of DAW entries and copied: every
+// slot must still hold exactly what applying each DAW's defaults to it gives.
+TEST (MappingDocumentDefaults, EverySlotHoldsEachDawsDefaultsExactly)
+{
+    const auto exactForm = [] (const juce::ValueTree& tree)
+    {
+        juce::MemoryOutputStream out;
+        tree.writeToStream (out);
+        return out.getMemoryBlock();
+    };
+
+    ordel::MappingDocument built;
+    const auto asBuilt = exactForm (built.getTree());
+    for (int s = 0; s < ordel::MappingDocument::numSlots; ++s)
+        for (int d = 1; d <= ordel::MappingDocument::numDaws; ++d)
+            built.applyDawDefaults (s, d);
+    EXPECT_TRUE (exactForm (built.getTree()) == asBuilt);
+
+    // And the slots are trees of their own, not shared.
+    ordel::MappingDocument document;
+    document.getControl (101, 0).setProperty (ordel::DocIds::name, "Only slot 0", nullptr);
+    EXPECT_NE (document.getControl (101, 1)[ordel::DocIds::name].toString(), "Only slot 0");
+    EXPECT_NE (document.getControl (101, 2)[ordel::DocIds::name].toString(), "Only slot 0");
+}

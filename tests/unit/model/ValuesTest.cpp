@@ -40,3 +40,22 @@ TEST (ReadInt, NumbersFromFilesNeverOverflow)
         EXPECT_EQ (ordel::readInt (c.value, -5), c.expected) << c.value.toString();
 }
 } // namespace
+
+TEST (Values, WordsAreReadAsTrimAndToLowerCaseWouldHaveThem)
+{
+    const char* const pieces[] { "cc", "CC", "Cc", "pitch", "P", "\xc4\xb0", "\xe2\x84\xaa", "itch", " ", "\t", "\n",
+                                 "\xc2\xa0", "\xe3\x80\x80", "null", "x", "" };
+    const char* const words[] { "cc", "pitch", "null", "func", "k", "i" };
+    juce::Random random (77);
+    for (int i = 0; i < 20000; ++i)
+    {
+        juce::String text;
+        for (int n = random.nextInt (5); --n >= 0;)
+            text << juce::String (juce::CharPointer_UTF8 (pieces[random.nextInt ((int) std::size (pieces))]));
+        for (const auto* word : words)
+        {
+            EXPECT_EQ (ordel::isWord (text, word), text.trim() == word) << "[" << text << "] " << word;
+            EXPECT_EQ (ordel::isWord (text, word, true), text.trim().toLowerCase() == word) << "[" << text << "] " << word;
+        }
+    }
+}

@@ -1,4 +1,4 @@
-#include "catalogue/RecordNumbers.h"
+#include "catalogue/RecordValues.h"
 
 #include <cmath>
 #include <limits>
@@ -62,5 +62,40 @@ int readInt (const juce::var& value, int fallback) noexcept
         return parseDecimal (value.toString());
     return 0; // objects, arrays, binary data, methods
 }
+
+namespace
+{
+/** Compares from the first character that is not white space; the rest after the word
+    must be white space only. */
+bool isWordAt (juce::CharPointer_UTF8 p, const char* word, bool ignoreCase) noexcept
+{
+    for (; *word != 0; ++word)
+    {
+        auto c = p.getAndAdvance();
+        if (ignoreCase)
+            c = juce::CharacterFunctions::toLowerCase (c);
+        if (c != (juce::juce_wchar) (unsigned char) *word)
+            return false;
+    }
+    return p.isEmpty() || p.findEndOfWhitespace().isEmpty();
+}
+} // namespace
+
+bool isWord (const juce::String& text, const char* word, bool ignoreCase) noexcept
+{
+    return isWordAt (text.getCharPointer().findEndOfWhitespace(), word, ignoreCase);
+}
+
+namespace detail
+{
+int findWord (const juce::String& text, const char* const* words, size_t numWords, bool ignoreCase) noexcept
+{
+    const auto start = text.getCharPointer().findEndOfWhitespace();
+    for (size_t i = 0; i < numWords; ++i)
+        if (isWordAt (start, words[i], ignoreCase))
+            return (int) i;
+    return -1;
+}
+} // namespace detail
 
 } // namespace ordel
