@@ -18,8 +18,7 @@ using ordel::fuzz::check;
 int writeSeeds (const juce::File& seeds)
 {
     seeds.createDirectory();
-    seeds.getChildFile ("catalogue.xml")
-        .replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?>
+    seeds.getChildFile ("catalogue.xml").replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?>
 <firmwares>
   <firmware pid="2054" name="Q7-Mira" version="V1.05" fw="fw/q7_mira_v1.05.bin"/>
   <firmware pid=" 2054 " name="Q7-Mira" version="V1.10" fw="fw/q7_mira_v1.10.bin" sha256="0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"/>

@@ -48,8 +48,8 @@ juce::String singleLine (const juce::ValueTree& tree)
 int writeSeeds (const juce::File& seeds)
 {
     seeds.createDirectory();
-    const juce::String documents[] { singleLine (fuzz::trimmedDocument (2, 10)), singleLine (fuzz::trimmedDocument (1, 3)),
-                                     "<slots ver=\"1.31\"/>" };
+    const juce::String documents[] { singleLine (fuzz::trimmedDocument (2, 10)),
+                                     singleLine (fuzz::trimmedDocument (1, 3)), "<slots ver=\"1.31\"/>" };
     int n = 0;
     for (const auto& document : documents)
     {

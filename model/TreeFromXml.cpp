@@ -2,9 +2,13 @@
 
 #include <expat.h>
 
+#include <array>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -140,6 +144,64 @@ bool isPlausibleBase64 (const char* value)
 
 constexpr std::string_view base64Prefix = "base64:";
 
+/** The int a value is written as, when it is an int exactly as the program writes one
+    ("0", "-12", never "007", "+3", "-0" or beyond the int range): such values are held as
+    ints, as in a document the program made itself, and are written back as the same text. */
+std::optional<int> canonicalInt (const char* value)
+{
+    const char* p = value;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    if (*p < '0' || *p > '9' || (*p == '0' && (p[1] != 0 || negative)))
+        return std::nullopt;
+    std::int64_t magnitude = 0;
+    for (int digits = 0; *p != 0; ++p, ++digits)
+    {
+        if (*p < '0' || *p > '9' || digits == 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + (*p - '0');
+    }
+    const auto number = negative ? -magnitude : magnitude;
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return (int) number;
+}
+
+/** Values for the short texts that fill a document ("nil", "knob", "Play", ...), each
+    made once and shared by every property that holds the same text, instead of one
+    allocation per attribute. Direct-mapped: a clash only costs making the value again. */
+class ShortValues
+{
+public:
+    /** The value of a text of at most maxLength bytes (the caller checks). */
+    const juce::var& get (const char* value, size_t length)
+    {
+        std::uint32_t hash = 2166136261u;
+        for (size_t i = 0; i < length; ++i)
+            hash = (hash ^ (unsigned char) value[i]) * 16777619u;
+        auto& entry = entries[hash % entries.size()];
+        if (entry.length != length || std::memcmp (entry.bytes, value, length) != 0)
+        {
+            std::memcpy (entry.bytes, value, length);
+            entry.length = (std::uint8_t) length;
+            entry.value = juce::String (juce::CharPointer_UTF8 (value));
+        }
+        return entry.value;
+    }
+
+    static constexpr size_t maxLength = 15;
+
+private:
+    struct Entry
+    {
+        char bytes[maxLength];
+        std::uint8_t length = 0xFF;
+        juce::var value;
+    };
+    std::array<Entry, 1024> entries;
+};
+
 //======================================================================================
 class TreeBuilder
 {
@@ -202,6 +264,13 @@ private:
     // pooled text, which lives as long as the Identifier.
     std::unordered_map<std::string_view, juce::Identifier> names;
 
+    // expat hands every attribute name as the same pointer into its own table for the
+    // whole parse, so a name met before is found by its address without reading it.
+    std::array<std::pair<const char*, const juce::Identifier*>, 256> attributeNamesSeen {};
+
+    std::unique_ptr<ShortValues> shortValues = std::make_unique<ShortValues>();
+    juce::var scratch;
+
     Reading refusal (Verdict verdict, const juce::String& why)
     {
         Reading refused;
@@ -234,10 +303,25 @@ private:
         return &names.emplace (std::string_view (text, std::strlen (text)), std::move (identifier)).first->second;
     }
 
-    juce::String textOf (const char* value) const
+    /** The value of an attribute: valid until the next call. */
+    const juce::var& valueOf (const char* value)
     {
-        const auto text = juce::String (juce::CharPointer_UTF8 (value));
-        return restoreControlCharacters ? withControlCharactersRestored (text) : text;
+        if (const auto number = canonicalInt (value))
+            return scratch = *number;
+        if (restoreControlCharacters)
+            return scratch = withControlCharactersRestored (juce::String (juce::CharPointer_UTF8 (value)));
+        const auto length = ::strnlen (value, ShortValues::maxLength + 1);
+        if (length <= ShortValues::maxLength)
+            return shortValues->get (value, length);
+        return scratch = juce::String (juce::CharPointer_UTF8 (value));
+    }
+
+    const juce::Identifier* attributeIdentifierFor (const char* name)
+    {
+        auto& seen = attributeNamesSeen[(reinterpret_cast<std::uintptr_t> (name) >> 3) % attributeNamesSeen.size()];
+        if (seen.first != name)
+            seen = { name, identifierFor (name) };
+        return seen.second;
     }
 
     void openElement (const char* name, const char** attributes)
@@ -258,15 +342,15 @@ private:
             if (++count > limits.maxAttributesPerElement)
                 return stop (Verdict::beyondLimits, UntrustedXml::reasons::tooManyAttributes);
 
-            std::string_view attributeName (attribute[0]);
+            const char* attributeName = attribute[0];
             const char* value = attribute[1];
-            if (attributeName.size() > base64Prefix.size()
-                && attributeName.compare (0, base64Prefix.size(), base64Prefix) == 0 && isPlausibleBase64 (value))
+            if (attributeName[0] == 'b' && std::strncmp (attributeName, base64Prefix.data(), base64Prefix.size()) == 0
+                && attributeName[base64Prefix.size()] != 0 && isPlausibleBase64 (value))
             {
                 juce::MemoryBlock bytes;
                 if (bytes.fromBase64Encoding (juce::CharPointer_UTF8 (value)))
                 {
-                    const auto* property = identifierFor (attributeName.substr (base64Prefix.size()));
+                    const auto* property = identifierFor (attributeName + base64Prefix.size());
                     if (property == nullptr)
                         return;
                     node.setProperty (*property, std::move (bytes), nullptr);
@@ -274,10 +358,10 @@ private:
                 }
             }
 
-            const auto* property = identifierFor (attributeName);
+            const auto* property = attributeIdentifierFor (attributeName);
             if (property == nullptr)
                 return;
-            node.setProperty (*property, textOf (value), nullptr);
+            node.setProperty (*property, valueOf (value), nullptr);
         }
 
         if (!open.empty())

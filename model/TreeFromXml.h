@@ -11,10 +11,12 @@ namespace ordel
     before it becomes a juce::Identifier.
 
     The tree is the one juce::ValueTree::fromXml builds from juce::XmlDocument's reading of
-    the same well-formed document, with two differences that only hand-made files show:
-    literal tabs and line breaks inside an attribute value read as spaces (XML's rule; the
-    program writes them as character references, which keep them), and an attribute
-    "base64:<name>" beside one named <name> gives one property, not two.
+    the same well-formed document, but for a value written exactly as an int ("0", "-12",
+    not "007" or "+3"), which is held as that int, as in a document the program made
+    itself (it is written back as the same text). Two more differences only hand-made
+    files show: literal tabs and line breaks inside an attribute value read as spaces
+    (XML's rule; the program writes them as character references, which keep them), and an
+    attribute "base64:<name>" beside one named <name> gives one property, not two.
 
     Character references to control characters that XML cannot hold ("&#1;" ... "&#31;"
     but for tab, line feed and return) are read as those characters: JUCE's XML writer

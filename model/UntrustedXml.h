@@ -55,7 +55,8 @@ struct Reading
 
 /** Reads XML that came from outside (a mapping file, the state file's document, the
     firmware catalogue) straight into a ValueTree: every element becomes a node of its
-    name, every attribute a string property, in document order; attributes named
+    name, every attribute a property (an int when written exactly as one, else its text),
+    in document order; attributes named
     "base64:<name>" whose value is base64 become binary properties named <name>, as
     juce::ValueTree::fromXml reads them. Text, CDATA, comments and processing instructions
     carry nothing a tree can hold and are passed over.

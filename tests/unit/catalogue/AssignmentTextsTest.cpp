@@ -292,8 +292,8 @@ juce::String fitDisplayTextPlainly (const juce::String& text)
 
 TEST (DisplayText, FittingIsThePlainRuleForAnyText)
 {
-    const char* const pieces[] { " ", "  ", "a", "Ab", "Track", "Tempo", "12345678", "123456789", "\xc3\xa9", "\xe2\x82\xac",
-                                 "\t", "-" };
+    const char* const pieces[] { " ",        "  ",        "a",        "Ab",           "Track", "Tempo",
+                                 "12345678", "123456789", "\xc3\xa9", "\xe2\x82\xac", "\t",    "-" };
     juce::Random random (31);
     for (int i = 0; i < 20000; ++i)
     {

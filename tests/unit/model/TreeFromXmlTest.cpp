@@ -2,6 +2,8 @@
 #include "model/DocumentIds.h"
 #include "model/MappingDocument.h"
 
+#include "support/JucesReading.h"
+
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -10,15 +12,6 @@
 namespace
 {
 using ordel::MappingDocument;
-
-/** The tree in JUCE's binary form: every property by position (a name held twice
-    included) with its var type and value, and every child in order. */
-juce::MemoryBlock exactForm (const juce::ValueTree& tree)
-{
-    juce::MemoryOutputStream out;
-    tree.writeToStream (out);
-    return out.getMemoryBlock();
-}
 
 /** JUCE's fromXml of JUCE's reading of the text, with the text elements a tree has no
     place for taken out: the oracle, given only documents the test made. */
@@ -72,7 +65,7 @@ TEST (TreeFromXmlTest, SameTreeAsJucesFromXml)
         const auto reading = ordel::buildTreeFromXml (c.xml.toRawUTF8(), c.xml.getNumBytesAsUTF8(), {});
         ASSERT_TRUE (reading.wasAccepted()) << reading.reason;
         const auto& built = reading.tree;
-        EXPECT_TRUE (exactForm (built) == exactForm (expected));
+        EXPECT_TRUE (ordel::test::sameAsJucesReading (built, expected));
         EXPECT_TRUE (built.isEquivalentTo (expected));
     }
 }

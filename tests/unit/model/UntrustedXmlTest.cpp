@@ -1,9 +1,12 @@
 #include "model/UntrustedXml.h"
 
+#include "support/JucesReading.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,7 +96,7 @@ TEST (UntrustedXmlTest, WellFormedDocumentsGiveTheTreeJuceReadsFromThem)
         EXPECT_TRUE (reading.reason.isEmpty());
         const auto expected = juceReading (text);
         ASSERT_TRUE (expected.isValid());
-        EXPECT_TRUE (exactForm (reading.tree) == exactForm (expected));
+        EXPECT_TRUE (ordel::test::sameAsJucesReading (reading.tree, expected));
     }
 
     // Names of letters beyond ASCII are XML too (JUCE's reader stops at them).
@@ -294,6 +297,23 @@ TEST (UntrustedXmlTest, ControlCharactersJucesWriterWritesAreReadBack)
     EXPECT_EQ (ordel::UntrustedXml::read ("<a x=\"&#x10FF01;&#1;\"/>").verdict, Verdict::notXml);
 }
 
+TEST (UntrustedXmlTest, ValuesWrittenExactlyAsIntsAreHeldAsInts)
+{
+    const auto reading =
+        read ("<a i=\"0\" j=\"-12\" k=\"2147483647\" l=\"-2147483648\" s1=\"007\" s2=\"+3\" s3=\"-0\" "
+              "s4=\"2147483648\" s5=\" 5\" s6=\"5 \" s7=\"1.5\" s8=\"\" s9=\"-\" s10=\"12345678901\"/>");
+    ASSERT_TRUE (reading.wasAccepted()) << reading.reason;
+    for (const auto* name : { "i", "j", "k", "l" })
+        EXPECT_TRUE (reading.tree[name].isInt()) << name;
+    for (const auto* name : { "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9", "s10" })
+        EXPECT_TRUE (reading.tree[name].isString()) << name;
+    EXPECT_EQ ((int) reading.tree["l"], std::numeric_limits<int>::min());
+    // Written back, every value is the text it was.
+    EXPECT_EQ (reading.tree.toXmlString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+               "<a i=\"0\" j=\"-12\" k=\"2147483647\" l=\"-2147483648\" s1=\"007\" s2=\"+3\" s3=\"-0\" "
+               "s4=\"2147483648\" s5=\" 5\" s6=\"5 \" s7=\"1.5\" s8=\"\" s9=\"-\" s10=\"12345678901\"/>");
+}
+
 TEST (UntrustedXmlTest, LineBreaksAndTabsInValuesAreReadAsXmlReadsThem)
 {
     // Written out they are white space, which XML reads as spaces; as references they are
@@ -330,7 +350,7 @@ TEST (UntrustedXmlTest, RandomMarkupIsEitherRefusedOrReadAsJuceReadsIt)
         ++accepted;
         const auto expected = juceReading (text);
         ASSERT_TRUE (expected.isValid()) << text;
-        EXPECT_TRUE (exactForm (reading.tree) == exactForm (expected)) << text;
+        EXPECT_TRUE (ordel::test::sameAsJucesReading (reading.tree, expected)) << text;
     }
     EXPECT_GT (accepted, 1000);
 }

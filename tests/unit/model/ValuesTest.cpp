@@ -43,8 +43,9 @@ TEST (ReadInt, NumbersFromFilesNeverOverflow)
 
 TEST (Values, WordsAreReadAsTrimAndToLowerCaseWouldHaveThem)
 {
-    const char* const pieces[] { "cc", "CC", "Cc", "pitch", "P", "\xc4\xb0", "\xe2\x84\xaa", "itch", " ", "\t", "\n",
-                                 "\xc2\xa0", "\xe3\x80\x80", "null", "x", "" };
+    const char* const pieces[] { "cc",           "CC",   "Cc", "pitch", "P",  "\xc4\xb0",
+                                 "\xe2\x84\xaa", "itch", " ",  "\t",    "\n", "\xc2\xa0",
+                                 "\xe3\x80\x80", "null", "x",  "" };
     const char* const words[] { "cc", "pitch", "null", "func", "k", "i" };
     juce::Random random (77);
     for (int i = 0; i < 20000; ++i)
@@ -55,7 +56,8 @@ TEST (Values, WordsAreReadAsTrimAndToLowerCaseWouldHaveThem)
         for (const auto* word : words)
         {
             EXPECT_EQ (ordel::isWord (text, word), text.trim() == word) << "[" << text << "] " << word;
-            EXPECT_EQ (ordel::isWord (text, word, true), text.trim().toLowerCase() == word) << "[" << text << "] " << word;
+            EXPECT_EQ (ordel::isWord (text, word, true), text.trim().toLowerCase() == word)
+                << "[" << text << "] " << word;
         }
     }
 }
