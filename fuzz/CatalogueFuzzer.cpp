@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     static const juce::File cache ("/nonexistent/cache");
 
     juce::ValueTree firmwares ("firmwares");
-    const auto text = juce::String::createStringFromData (data, (int) size);
-    if (parseFirmwareCatalogue (text, firmwares).failed())
+    if (parseFirmwareCatalogue (data, size, firmwares).failed())
     {
         check (firmwares.getType().toString() == "firmwares" && firmwares.getNumChildren() == 0,
                "a refused catalogue changes nothing");

@@ -32,6 +32,13 @@ const juce::File& folder()
     return scratch;
 }
 
+/** A document of one slot and one DAW entry of two controls, made once and copied. */
+juce::ValueTree smallDocument()
+{
+    static const juce::ValueTree small = fuzz::trimmedDocument (1, 2);
+    return small.createCopy();
+}
+
 juce::MemoryBlock stateFileHolding (const juce::String& document)
 {
     juce::StringPairArray properties;
@@ -81,27 +88,35 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         contents = stateFileHolding (juce::String::fromUTF8 (reinterpret_cast<const char*> (data) + 1, (int) size - 1));
     fuzz::check (file.replaceWithData (contents.getData(), contents.getSize()), "the state file is written");
 
+    // The store starts with a small document instead of building the whole default one for
+    // every input: what is read from the file is what is fuzzed.
     slotFlags().reset();
-    MappingStore store (file);
+    const auto startingTree = smallDocument();
+    MappingStore store (file, MappingDocument (startingTree));
     store.loadState();
     fuzz::check (store.getDocument().getTree().isValid(), "the start ends with a document");
-    fuzz::encodeAndCheck (store.getDocument());
 
     if (const auto& unreadable = store.getUnreadableStateFile())
     {
         juce::MemoryBlock kept;
         fuzz::check (unreadable->keptAs.loadFileAsData (kept) && kept == contents, "an unreadable file is kept whole");
         fuzz::check (!file.exists(), "an unreadable file is moved aside");
+
+        // A save leaves it so.
+        store.getDocument().setTree (smallDocument());
+        fuzz::check (store.saveState(), "the state is saved");
+        juce::MemoryBlock keptAfterSave; // (loadFileAsData appends to a block)
+        fuzz::check (unreadable->keptAs.loadFileAsData (keptAfterSave) && keptAfterSave == contents,
+                     "a save keeps the kept file");
+        return 0;
     }
-    fuzz::check (store.saveState(), "the state is saved");
-    if (const auto& unreadable = store.getUnreadableStateFile())
-    {
-        juce::MemoryBlock kept;
-        fuzz::check (unreadable->keptAs.loadFileAsData (kept) && kept == contents, "a save keeps the kept file");
-    }
+    if (store.getDocument().getTree() == startingTree)
+        return 0; // nothing was taken from the file
+    fuzz::encodeAndCheck (store.getDocument());
 
     // The saved state gives the same document at the next start.
-    MappingStore next (file);
+    fuzz::check (store.saveState(), "the state is saved");
+    MappingStore next (file, MappingDocument (smallDocument()));
     next.loadState();
     fuzz::check (!next.getUnreadableStateFile().has_value(), "a saved state file is readable");
     fuzz::check (singleLine (next.getDocument().getTree()) == singleLine (store.getDocument().getTree()),

@@ -233,6 +233,12 @@ MappingDocument::MappingDocument()
     resetToDefaults();
 }
 
+MappingDocument::MappingDocument (juce::ValueTree root)
+    : shared (std::make_shared<Shared>())
+{
+    shared->root = std::move (root);
+}
+
 juce::ValueTree MappingDocument::getTree() const { return shared->root; }
 
 void MappingDocument::setTree (juce::ValueTree newRoot) { shared->root = std::move (newRoot); }

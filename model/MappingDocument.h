@@ -40,6 +40,9 @@ public:
     /** A complete default document with every DAW's factory mapping applied. */
     MappingDocument();
 
+    /** A document whose live tree is `root`, as it is (nothing is added or checked). */
+    explicit MappingDocument (juce::ValueTree root);
+
     /** The root node of the live tree (shared, not a copy). */
     juce::ValueTree getTree() const;
 

@@ -53,6 +53,12 @@ MappingStore::MappingStore (juce::File stateFile)
 {
 }
 
+MappingStore::MappingStore (juce::File stateFile, MappingDocument startingDocument)
+    : document (std::move (startingDocument))
+    , state (std::move (stateFile))
+{
+}
+
 void MappingStore::openStateFile()
 {
     // Read once, lazily; a later save writes back every other key the file held.

@@ -66,6 +66,10 @@ public:
     /** A store whose state file is `stateFile`. */
     explicit MappingStore (juce::File stateFile);
 
+    /** A store whose state file is `stateFile`, starting with `document` instead of a
+        default one. */
+    MappingStore (juce::File stateFile, MappingDocument document);
+
     /** The live document (a view: edits through it are edits of the live tree). */
     MappingDocument getDocument() const { return document; }
 

@@ -10,8 +10,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <memory>
+#include <string_view>
 
 namespace vantor
 {
@@ -222,13 +225,17 @@ int readProductId (const juce::var& value)
     return text.getIntValue();
 }
 
-/** Whether the text tries to declare anything (a DTD, entities, notations), well-formed
+/** Whether the response tries to declare anything (a DTD, entities, notations), well-formed
     or not: such a response is refused as unreadable rather than as no document at all. */
-bool hasDeclarations (const juce::String& text)
+bool hasDeclarations (const void* data, std::size_t size)
 {
-    for (const auto* keyword : { "<!DOCTYPE", "<!ENTITY", "<!ELEMENT", "<!ATTLIST", "<!NOTATION" })
-        if (text.containsIgnoreCase (keyword))
-            return true;
+    const std::string_view text (static_cast<const char*> (data), size);
+    for (auto at = text.find ("<!"); at != std::string_view::npos; at = text.find ("<!", at + 2))
+        for (const std::string_view keyword : { "DOCTYPE", "ENTITY", "ELEMENT", "ATTLIST", "NOTATION" })
+            if (text.size() - at - 2 >= keyword.size()
+                && std::equal (keyword.begin(), keyword.end(), text.begin() + (std::ptrdiff_t) at + 2,
+                               [] (char a, char b) { return a == (char) std::toupper ((unsigned char) b); }))
+                return true;
     return false;
 }
 
@@ -295,17 +302,29 @@ bool isServerReachable (const juce::URL& url)
 
 juce::Result parseFirmwareCatalogue (const juce::String& text, juce::ValueTree& firmwares)
 {
-    // The size is bounded where the response is read.
+    return parseFirmwareCatalogue (text.toRawUTF8(), text.getNumBytesAsUTF8(), firmwares);
+}
+
+juce::Result parseFirmwareCatalogue (const void* data, std::size_t size, juce::ValueTree& firmwares)
+{
+    // A catalogue in UTF-16 (it starts with its byte order mark) is made UTF-8 first; any
+    // other is read as the bytes it is. The size is bounded where the response is read.
+    const auto* bytes = static_cast<const std::uint8_t*> (data);
+    if (size >= 2
+        && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
+            || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
+        return parseFirmwareCatalogue (juce::String::createStringFromData (data, (int) size), firmwares);
+
     ordel::UntrustedXml::Limits limits;
     limits.maxDepth = firmwareLimits::maxCatalogueDepth;
-    const auto reading = ordel::UntrustedXml::read (text, limits);
+    const auto reading = ordel::UntrustedXml::read (data, size, limits);
     switch (reading.verdict)
     {
         case ordel::UntrustedXml::Verdict::accepted:
             break;
         case ordel::UntrustedXml::Verdict::notXml:
-            return juce::Result::fail (hasDeclarations (text) ? firmwareMessages::unreadableResponse
-                                                              : firmwareMessages::noDocument);
+            return juce::Result::fail (hasDeclarations (data, size) ? firmwareMessages::unreadableResponse
+                                                                    : firmwareMessages::noDocument);
         case ordel::UntrustedXml::Verdict::declaration:
         case ordel::UntrustedXml::Verdict::beyondLimits:
             return juce::Result::fail (firmwareMessages::unreadableResponse);
@@ -340,8 +359,7 @@ juce::Result fetchFirmwareCatalogue (int productId, juce::ValueTree& firmwares)
         return juce::Result::fail (firmwareMessages::noDocument);
 
     juce::ValueTree parsed;
-    const auto text = juce::String::createStringFromData (body.getData(), (int) body.getDataSize());
-    if (const auto parsing = parseFirmwareCatalogue (text, parsed); parsing.failed())
+    if (const auto parsing = parseFirmwareCatalogue (body.getData(), body.getDataSize(), parsed); parsing.failed())
         return parsing;
 
     firmwares = parsed;

@@ -64,6 +64,10 @@ juce::Result fetchFirmwareCatalogue (int productId, juce::ValueTree& firmwares);
     documents (unreadableResponse) and text that is no XML document (noDocument). */
 juce::Result parseFirmwareCatalogue (const juce::String& text, juce::ValueTree& firmwares);
 
+/** The same for the bytes of the server's response: UTF-8 (with or without its byte order
+    mark), or UTF-16 starting with its byte order mark. */
+juce::Result parseFirmwareCatalogue (const void* data, std::size_t size, juce::ValueTree& firmwares);
+
 /** The number in a version text: the whole number before the first dot and up to three
     digits after it ("V1.05" 1.05, "V10.2" 10.2, "q7_mira_v2.10.bin" 2.1). 0 without a
     dot, or without a digit before it. */

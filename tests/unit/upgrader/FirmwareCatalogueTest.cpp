@@ -144,6 +144,54 @@ TEST (FirmwareCatalogueParsing, ReadsEntriesAndRefusesHostileDocuments)
     }
 }
 
+// The server's bytes are read as they are: JUCE's conversion of outside bytes into a string
+// reads past the end of a response that is only a byte order mark.
+TEST (FirmwareCatalogueParsing, ResponsesAreReadAsTheirBytes)
+{
+    const auto utf16 = [] (const juce::String& text, bool bigEndian)
+    {
+        juce::MemoryOutputStream out;
+        out.writeByte ((char) (bigEndian ? 0xFE : 0xFF));
+        out.writeByte ((char) (bigEndian ? 0xFF : 0xFE));
+        for (auto p = text.getCharPointer(); !p.isEmpty();)
+        {
+            const auto c = (juce::uint16) p.getAndAdvance();
+            bigEndian ? out.writeShortBigEndian ((short) c) : out.writeShort ((short) c);
+        }
+        return out.getMemoryBlock();
+    };
+    const juce::String document = "<firmwares><firmware pid=\"2054\" fw=\"a.bin\"/></firmwares>";
+    const auto bytes = [] (const char* text, size_t size) { return juce::MemoryBlock (text, size); };
+    auto withByteOrderMark = bytes ("\xef\xbb\xbf", 3);
+    withByteOrderMark.append (document.toRawUTF8(), document.getNumBytesAsUTF8());
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock response;
+        const char* message; ///< empty: read
+    } cases[] = {
+        { "a byte order mark alone", bytes ("\xef\xbb\xbf", 3), firmwareMessages::noDocument },
+        { "a byte order mark and a catalogue", withByteOrderMark, "" },
+        { "UTF-16, little-endian", utf16 (document, false), "" },
+        { "UTF-16, big-endian", utf16 (document, true), "" },
+        { "not UTF-8", bytes ("<firmwares name=\"\xff\"/>", 22), firmwareMessages::noDocument },
+        { "a declaration that is not even XML", bytes ("<!doctype", 9), firmwareMessages::unreadableResponse },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::ValueTree firmwares ("firmwares");
+        const auto result = parseFirmwareCatalogue (c.response.getData(), c.response.getSize(), firmwares);
+        EXPECT_EQ (result.getErrorMessage(), c.message);
+        if (result.wasOk())
+        {
+            ASSERT_EQ (firmwares.getNumChildren(), 1);
+            EXPECT_EQ (firmwares.getChild (0)["fw"].toString(), "a.bin");
+        }
+    }
+}
+
 TEST (FirmwareDownloadNames, ServerPathsBecomeHarmlessBaseNames)
 {
     const struct
