@@ -177,12 +177,15 @@ bool MappingStore::saveState()
     if (unreadableState.has_value() && unreadableState->keptAs == juce::File() && unreadableState->file.exists())
         return false;
 
-    const auto text = writeTreeAsXml (document.getTree(), juce::XmlElement::TextFormat().singleLine().withoutHeader());
-    if (!text.has_value())
+    const auto tree = document.getTree();
+    if (!tree.isValid())
         return false;
 
-    state.setValue (stateKey, juce::String::fromUTF8 (text->data(), (int) text->size()));
-    return state.save();
+    // The document goes straight from the tree into the compressed file.
+    state.setValue (stateKey, {});
+    return state.save (
+        stateKey, [&tree] (juce::OutputStream& out)
+        { return writeTreeAsXml (tree, juce::XmlElement::TextFormat().singleLine().withoutHeader(), out); });
 }
 
 juce::Result MappingStore::saveMappingFile (const juce::File& file)

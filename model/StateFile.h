@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace ordel
 {
 
@@ -40,6 +42,12 @@ public:
     /** Writes the properties atomically; false when the file could not be written (the
         previous file is then left as it was). */
     bool save() const;
+
+    /** The same, with the value of `key` (added when the file has none) written by
+        `writeValue` as UTF-8 without a NUL, straight into the compressed file as it is made:
+        no copy of a large value is held in memory. The value is not kept in the
+        properties. */
+    bool save (const juce::String& key, const std::function<bool (juce::OutputStream&)>& writeValue) const;
 
     juce::String getValue (const juce::String& key) const { return properties.getValue (key, {}); }
     void setValue (const juce::String& key, const juce::String& value) { properties.set (key, value); }

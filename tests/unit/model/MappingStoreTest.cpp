@@ -12,8 +12,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <future>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -234,8 +234,12 @@ TEST_F (MappingStoreTest, FailedStateWriteLeavesThePreviousFile)
     juce::MemoryBlock previous;
     ASSERT_TRUE (stateFile().loadFileAsData (previous));
 
-    store.getDocument().getControl (101, 0).setProperty (DocIds::name, juce::String::repeatedString ("x", 200000),
-                                                         nullptr);
+    // Text that does not compress, so the new file is surely larger than the limit below.
+    juce::String noise;
+    juce::Random random (5);
+    for (int i = 0; i < 200000; ++i)
+        noise << juce::String::charToString ((juce::juce_wchar) ('a' + random.nextInt (26)));
+    store.getDocument().getControl (101, 0).setProperty (DocIds::name, noise, nullptr);
 
     // A file-size limit makes the write fail part-way, as a full disk would.
     rlimit saved {};
@@ -562,7 +566,8 @@ TEST_F (MappingStoreTest, AnUnreadableStateFileIsKeptAsideBeforeAnythingReplaces
         ASSERT_TRUE (unreadable.has_value());
         EXPECT_EQ (unreadable->file, stateFile());
         EXPECT_EQ (unreadable->keptAs.getParentDirectory(), folder());
-        EXPECT_TRUE (unreadable->keptAs.getFileName().startsWith ("Q7Mira-unreadable-")) << unreadable->keptAs.getFileName();
+        EXPECT_TRUE (unreadable->keptAs.getFileName().startsWith ("Q7Mira-unreadable-"))
+            << unreadable->keptAs.getFileName();
         EXPECT_TRUE (unreadable->keptAs.getFileName().endsWith (".conf"));
         EXPECT_FALSE (stateFile().exists());
         if (wasFolder)
@@ -581,7 +586,8 @@ TEST_F (MappingStoreTest, AnUnreadableStateFileIsKeptAsideBeforeAnythingReplaces
         ASSERT_TRUE (notice.has_value());
         EXPECT_EQ (notice->keptAs, unreadable->keptAs);
         EXPECT_FALSE (store.takeUnreadableStateNotice().has_value());
-        EXPECT_TRUE (storeMessages::unreadableState (*notice).endsWith ("kept as:\n" + notice->keptAs.getFullPathName()));
+        EXPECT_TRUE (
+            storeMessages::unreadableState (*notice).endsWith ("kept as:\n" + notice->keptAs.getFullPathName()));
 
         // Saving writes a new state file beside the kept one.
         ASSERT_TRUE (store.saveState());
@@ -621,7 +627,8 @@ TEST_F (MappingStoreTest, AnUnreadableStateFileThatCannotBeMovedIsReportedSo)
     inProc.loadState();
     ASSERT_TRUE (inProc.getUnreadableStateFile().has_value());
     EXPECT_EQ (inProc.getUnreadableStateFile()->keptAs, juce::File());
-    EXPECT_TRUE (storeMessages::unreadableState (*inProc.getUnreadableStateFile()).contains ("could not be moved aside"));
+    EXPECT_TRUE (
+        storeMessages::unreadableState (*inProc.getUnreadableStateFile()).contains ("could not be moved aside"));
     EXPECT_FALSE (inProc.saveState());
 }
 
@@ -643,7 +650,8 @@ TEST_F (MappingStoreTest, AnUnreadableStateFileInAWriteProtectedFolderIsNeverWri
     folder().setReadOnly (false);
     ASSERT_TRUE (store.getUnreadableStateFile().has_value());
     EXPECT_EQ (store.getUnreadableStateFile()->keptAs, juce::File());
-    EXPECT_TRUE (storeMessages::unreadableState (*store.getUnreadableStateFile()).contains ("could not be moved aside"));
+    EXPECT_TRUE (
+        storeMessages::unreadableState (*store.getUnreadableStateFile()).contains ("could not be moved aside"));
 
     EXPECT_FALSE (store.saveState());
     EXPECT_EQ (stateFile().loadFileAsString(), "not a state file");
