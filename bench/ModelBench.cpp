@@ -74,6 +74,44 @@ void StateFileRead (benchmark::State& state)
 }
 BENCHMARK (StateFileRead)->Unit (benchmark::kMillisecond);
 
+// The same through JUCE's own PropertiesFile (compressed binary, as the program's file is),
+// with the document as XML: the naive path a JUCE developer would write.
+juce::PropertiesFile::Options juceStateOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+    options.millisecondsBeforeSaving = -1;
+    return options;
+}
+
+void BaselineJuceStateFileWrite (benchmark::State& state)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile ("Q7Mira.conf");
+    MappingStore store (scratch.folder.getChildFile ("unused.conf"));
+    juce::PropertiesFile properties (file, juceStateOptions());
+    for (auto _ : state)
+    {
+        properties.setValue ("state", store.getDocument().getTree().createXml().get());
+        benchmark::DoNotOptimize (properties.save());
+    }
+}
+BENCHMARK (BaselineJuceStateFileWrite)->Unit (benchmark::kMillisecond);
+
+void BaselineJuceStateFileRead (benchmark::State& state)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile ("Q7Mira.conf");
+    MappingStore (file).saveState();
+    for (auto _ : state)
+    {
+        juce::PropertiesFile properties (file, juceStateOptions());
+        const auto xml = properties.getXmlValue ("state");
+        benchmark::DoNotOptimize (juce::ValueTree::fromXml (*xml));
+    }
+}
+BENCHMARK (BaselineJuceStateFileRead)->Unit (benchmark::kMillisecond);
+
 void MappingFileSaveAndLoad (benchmark::State& state)
 {
     ScratchFolder scratch;

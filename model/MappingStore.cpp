@@ -55,8 +55,25 @@ MappingStore::MappingStore (juce::File stateFile)
 
 MappingStore::MappingStore (juce::File stateFile, MappingDocument startingDocument)
     : document (std::move (startingDocument))
+    , documentMade (true)
     , state (std::move (stateFile))
 {
+}
+
+const MappingDocument& MappingStore::live() const
+{
+    if (!documentMade)
+    {
+        document.setTree (MappingDocument().getTree());
+        documentMade = true;
+    }
+    return document;
+}
+
+void MappingStore::take (const juce::ValueTree& tree)
+{
+    document.setTree (tree);
+    documentMade = true;
 }
 
 void MappingStore::openStateFile()
@@ -147,12 +164,12 @@ void MappingStore::loadState()
     const auto tree = readStoredDocument (otherVersion);
     if (tree.isValid())
     {
-        document.setTree (tree);
+        take (tree);
         slotFlags().setAllChanged();
     }
     else if (otherVersion)
     {
-        document.setTree (MappingDocument().getTree());
+        take (MappingDocument().getTree());
     }
     else
     {
@@ -161,7 +178,7 @@ void MappingStore::loadState()
 
     // The slots are sent from these flags; the ones the user set last time must go out
     // with the first sync, not the defaults.
-    document.loadLinkFlags();
+    live().loadLinkFlags();
 }
 
 bool MappingStore::saveState()
@@ -177,7 +194,7 @@ bool MappingStore::saveState()
     if (unreadableState.has_value() && unreadableState->keptAs == juce::File() && unreadableState->file.exists())
         return false;
 
-    const auto tree = document.getTree();
+    const auto tree = live().getTree();
     if (!tree.isValid())
         return false;
 
@@ -190,7 +207,7 @@ bool MappingStore::saveState()
 
 juce::Result MappingStore::saveMappingFile (const juce::File& file)
 {
-    const auto tree = document.getTree();
+    const auto tree = live().getTree();
     if (!tree.isValid())
         return juce::Result::fail (couldNotSave);
 
@@ -218,11 +235,12 @@ juce::Result MappingStore::takeLoadedDocument (juce::ValueTree tree)
         return juce::Result::fail (couldNotLoad);
 
     // Loading a file never changes which slot is being edited.
-    const int current = document.getCurrentSlotIndex();
-    document.setTree (tree);
+    // (A default document, not yet made, edits slot 0.)
+    const int current = documentMade ? document.getCurrentSlotIndex() : 0;
+    take (tree);
     tree.setProperty (DocIds::current, current, nullptr);
 
-    document.loadLinkFlags();
+    live().loadLinkFlags();
     slotFlags().setAllChanged();
     return juce::Result::ok();
 }

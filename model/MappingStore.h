@@ -60,7 +60,9 @@ public:
 
     /** A store with a default document (every DAW's factory mapping applied) and the state
         file Q7Mira.conf in the configuration folder of platform::services() (on Linux
-        $XDG_CONFIG_HOME/VantorAudio/Q7Mira). The file is first read by loadState(). */
+        $XDG_CONFIG_HOME/VantorAudio/Q7Mira). The file is first read by loadState(). The
+        default document is made when it is first needed: at start-up a stored document
+        usually takes its place first. */
     MappingStore();
 
     /** A store whose state file is `stateFile`. */
@@ -71,7 +73,7 @@ public:
     MappingStore (juce::File stateFile, MappingDocument document);
 
     /** The live document (a view: edits through it are edits of the live tree). */
-    MappingDocument getDocument() const { return document; }
+    MappingDocument getDocument() const { return live(); }
 
     const juce::File& getStateFile() const { return state.getFile(); }
 
@@ -116,12 +118,18 @@ public:
     juce::Result loadMappingData (const void* data, std::size_t size);
 
 private:
-    MappingDocument document;
+    mutable MappingDocument document { juce::ValueTree() };
+    mutable bool documentMade = false;
     StateFile state;
     bool stateOpened = false;
     bool storedDocumentChecked = false;
     std::optional<UnreadableStateFile> unreadableState;
     bool unreadableStateNoticePending = false;
+
+    /** The document, made with the defaults first if nothing has been made or taken yet. */
+    const MappingDocument& live() const;
+    /** Makes `tree` the live document. */
+    void take (const juce::ValueTree& tree);
 
     void openStateFile();
     /** The stored document, if the state file holds a readable one of this version; an
