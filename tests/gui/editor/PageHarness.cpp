@@ -103,13 +103,21 @@ void chooseItem (juce::ComboBox& box, int index)
     if (list == nullptr)
         return;
 
-    // The list opens on the item shown; nothing is highlighted when none is.
-    const int shown = box.getSelectedItemIndex();
-    const int steps = shown < 0 ? index + 1 : index - shown;
-    const auto key = juce::KeyPress (steps >= 0 ? juce::KeyPress::downKey : juce::KeyPress::upKey);
-    for (int i = 0; i < std::abs (steps); ++i)
-        UserInput::pressKey (*list, key);
-    UserInput::pressKey (*list, juce::KeyPress (juce::KeyPress::returnKey));
+    // Where the list highlights first depends on where it opened under the mouse, so the
+    // item is brought into view and highlighted as keyboard navigation does (through its
+    // accessibility focus), then taken with Return.
+    const auto wanted = box.getItemText (index);
+    for (auto* child : list->getChildren())
+    {
+        auto* handler = child->getAccessibilityHandler();
+        if (handler != nullptr && handler->getTitle() == wanted)
+        {
+            handler->getActions().invoke (juce::AccessibilityActionType::focus);
+            pump (5);
+            UserInput::pressKey (*list, juce::KeyPress (juce::KeyPress::returnKey));
+            break;
+        }
+    }
     waitUntilClosed();
 }
 

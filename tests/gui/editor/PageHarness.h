@@ -72,7 +72,7 @@ private:
 };
 
 /** Chooses item `index` of `box` as a user does: a click opens the list (a ModeComboBox first
-    hears its shown item chosen again), arrow keys move to the item and Return takes it. */
+    hears its shown item chosen again), the item is highlighted and Return takes it. */
 void chooseItem (juce::ComboBox& box, int index);
 
 /** Opens the list of `box` with a click and closes it again with Escape. */
