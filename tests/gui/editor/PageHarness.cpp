@@ -170,9 +170,4 @@ void typeIntoLabel (juce::Label& label, const juce::String& text)
     pump (10);
 }
 
-juce::KeyPress keyOf (int keyCode, juce::ModifierKeys modifiers, juce::juce_wchar character)
-{
-    return juce::KeyPress (keyCode, modifiers, character);
-}
-
 } // namespace ordel::test

@@ -89,7 +89,4 @@ void openAndDismiss (juce::ComboBox& box);
     with Return. */
 void typeIntoLabel (juce::Label& label, const juce::String& text);
 
-/** A key press with modifiers, as the keyboard sends it. */
-juce::KeyPress keyOf (int keyCode, juce::ModifierKeys modifiers = {}, juce::juce_wchar character = 0);
-
 } // namespace ordel::test
