@@ -10,6 +10,17 @@
 
 namespace NsQ7mira
 {
+namespace
+{
+juce::ListenerList<MyTimer::TickListener>& tickListeners()
+{
+    static juce::ListenerList<MyTimer::TickListener> listeners;
+    return listeners;
+}
+} // namespace
+
+void MyTimer::addTickListener (TickListener* listener) { tickListeners().add (listener); }
+void MyTimer::removeTickListener (TickListener* listener) { tickListeners().remove (listener); }
 
 MyTimer::MyTimer (int busyPeriodMilliseconds, int idlePeriodMilliseconds)
     : busyPeriod (juce::jmax (1, busyPeriodMilliseconds))
@@ -58,6 +69,7 @@ void MyTimer::timerCallback()
         syncChangedSlots();
 
     startTimer (work ? busyPeriod : idlePeriod);
+    tickListeners().call ([] (TickListener& listener) { listener.syncTimerTicked(); });
 }
 
 } // namespace NsQ7mira
