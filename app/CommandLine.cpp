@@ -80,7 +80,42 @@ juce::String getHelpText()
 
 juce::String getVersionText() { return juce::String ("Q7-Mira Ordel ") + ORDEL_VERSION + "\n"; }
 
-juce::String describeUnopenableMappingFile (const juce::File& file)
+juce::String findDocumentElementName (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (!in.openedOk())
+        return {};
+    juce::MemoryBlock head;
+    in.readIntoMemoryBlock (head, 64 * 1024);
+    const auto text = juce::String::createStringFromData (head.getData(), (int) head.getSize());
+
+    // Past the declaration, processing instructions, comments and a document type.
+    int position = 0;
+    for (;;)
+    {
+        position = text.indexOfChar (position, '<');
+        if (position < 0)
+            return {};
+        const auto rest = text.substring (position);
+        int end = -1;
+        if (rest.startsWith ("<?"))
+            end = text.indexOf (position, "?>");
+        else if (rest.startsWith ("<!--"))
+            end = text.indexOf (position, "-->");
+        else if (rest.startsWith ("<!"))
+            end = text.indexOf (position, rest.contains ("[") ? "]>" : ">");
+        else
+            break;
+        if (end < 0)
+            return {};
+        position = end + 1;
+    }
+
+    auto name = text.substring (position + 1).initialSectionNotContaining (" \t\r\n/>");
+    return juce::XmlElement::isValidXmlName (name) ? name : juce::String();
+}
+
+juce::String describeRefusedMappingFile (const juce::File& file)
 {
     const auto name = file.getFullPathName().quoted();
     struct stat info
@@ -97,6 +132,12 @@ juce::String describeUnopenableMappingFile (const juce::File& file)
     juce::FileInputStream in (file);
     if (!in.openedOk())
         return "Could not open " + name + ": the file cannot be read (" + in.getStatus().getErrorMessage() + ").";
+
+    // A mapping file's document element is "slots"; any other XML document would replace
+    // the whole mapping with something that is none.
+    if (const auto element = findDocumentElementName (file); element.isNotEmpty() && element != "slots")
+        return "Could not open " + name + ": it is not a Q7-Mira mapping file (it holds <" + element
+               + ">, a mapping holds <slots>).";
     return {};
 }
 

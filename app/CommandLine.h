@@ -35,11 +35,16 @@ juce::String getHelpText();
 /** The text of --version: the program's name and version. */
 juce::String getVersionText();
 
-/** Why a mapping file named on the command line cannot be opened at all (it does not
-    exist, is a folder or another kind of special file, or cannot be read), as a sentence
-    for the user; empty when it can be opened and read, which says nothing yet about what
-    it holds. */
-juce::String describeUnopenableMappingFile (const juce::File& file);
+/** Why a file named on the command line is refused before the editor tries to load it: it
+    does not exist, is a folder or another kind of special file, cannot be read, or is an
+    XML document of another kind (its document element is not "slots"). A sentence for the
+    user; empty when the editor should try it, which then decides whether it holds a
+    mapping. */
+juce::String describeRefusedMappingFile (const juce::File& file);
+
+/** The name of the document element of an XML file, read from its first 64 KiB; empty when
+    none is found there (not XML, or a very long prologue). */
+juce::String findDocumentElementName (const juce::File& file);
 
 /** What a second launch says before it ends: the copy already running was left as it is,
     and the file it was given, if any, was not opened. */

@@ -358,7 +358,7 @@ void MainComponent::parentHierarchyChanged() { updateRenderingEngines(); }
 
 juce::String MainComponent::openMappingFile (const juce::File& file)
 {
-    if (const auto problem = ordel::app::describeUnopenableMappingFile (file); problem.isNotEmpty())
+    if (const auto problem = ordel::app::describeRefusedMappingFile (file); problem.isNotEmpty())
     {
         if (auto* dialogs = ordel::platform::services().dialogs)
             dialogs->showMessage (ordel::platform::Dialogs::Icon::none, {}, "Error: " + problem);

@@ -72,6 +72,7 @@ SystemReportView::Row& SystemReportView::addRow (const juce::String& id, const j
     row.caption->setColour (juce::Label::textColourId, captionText);
     row.caption->setFont (juce::Font (15.0f, juce::Font::bold));
     row.caption->setJustificationType (juce::Justification::topLeft);
+    row.caption->setBorderSize ({ 5, 0, 0, 4 }); // on the first line of the value beside it
     addAndMakeVisible (*row.caption);
 
     row.value = std::make_unique<juce::TextEditor> (id);
