@@ -59,8 +59,8 @@ CommandLine parseCommandLine (const juce::StringArray& arguments, const juce::Fi
 
 juce::String getHelpText()
 {
-    return juce::String ("Usage: ") + commandName + " [FILE.ordel]\n"
-           + "       " + commandName + " --help | --version\n"
+    return juce::String ("Usage: ") + commandName + " [FILE.ordel]\n" + "       " + commandName
+           + " --help | --version\n"
            + "\n"
              "Q7-Mira Ordel, the editor of the Q7-Mira control surface's mapping.\n"
              "Started with a mapping file, it opens that file in the editor as LOAD FILE does; a file\n"

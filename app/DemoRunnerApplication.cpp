@@ -78,8 +78,8 @@ void DemoRunnerApplication::initialise (const juce::String&)
     }
 
     // main() has answered every other kind of command line already.
-    const auto commandLine = ordel::app::parseCommandLine (getCommandLineParameterArray(),
-                                                           juce::File::getCurrentWorkingDirectory());
+    const auto commandLine =
+        ordel::app::parseCommandLine (getCommandLineParameterArray(), juce::File::getCurrentWorkingDirectory());
     if (commandLine.mappingFile != juce::File())
         openMappingFileAtStart (commandLine.mappingFile);
 }

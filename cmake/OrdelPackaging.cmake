@@ -37,7 +37,7 @@ execute_process(COMMAND date -u -R -d "${ORDEL_RELEASE_DATE} 12:00:00 UTC"
                 COMMAND_ERROR_IS_FATAL ANY)
 
 foreach(template
-        com.vantoraudio.Q7MiraOrdel.metainfo.xml 70-q7mira-ordel.rules copyright changelog
+        com.vantoraudio.q7miraordel.metainfo.xml 70-q7mira-ordel.rules copyright changelog
         man/q7mira-ordel.1 man/q7mira-devsim.1)
     configure_file("${ORDEL_PACKAGING_DIR}/${template}.in" "${ORDEL_PACKAGING_BINARY_DIR}/${template}" @ONLY)
 endforeach()
@@ -87,7 +87,7 @@ install(CODE "
 install(FILES "${ORDEL_PACKAGING_DIR}/q7mira-ordel.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${ORDEL_PACKAGING_DIR}/q7mira-ordel-mime.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages"
         RENAME q7mira-ordel.xml)
-install(FILES "${ORDEL_PACKAGING_BINARY_DIR}/com.vantoraudio.Q7MiraOrdel.metainfo.xml"
+install(FILES "${ORDEL_PACKAGING_BINARY_DIR}/com.vantoraudio.q7miraordel.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(DIRECTORY "${ORDEL_ICON_THEME_DIR}/hicolor" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons"
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

@@ -15,10 +15,7 @@ juce::File findResourcesDirectory (const juce::File& start)
     return folder.getFileName() == "resources" ? folder : juce::File();
 }
 
-juce::File getProgramResourcesDirectory()
-{
-    return findResourcesDirectory (ordel::platform::runningExecutable());
-}
+juce::File getProgramResourcesDirectory() { return findResourcesDirectory (ordel::platform::runningExecutable()); }
 
 juce::Image getImageFromResources (const juce::String& name)
 {

@@ -30,10 +30,7 @@ juce::File findBlhostTool()
 }
 } // namespace
 
-juce::File runningExecutable()
-{
-    return juce::File::getSpecialLocation (juce::File::hostApplicationPath);
-}
+juce::File runningExecutable() { return juce::File::getSpecialLocation (juce::File::hostApplicationPath); }
 
 juce::File bundledBlhostTool()
 {

@@ -101,7 +101,10 @@ const juce::Rectangle<float> iconTile (8.0f, 8.0f, 240.0f, 240.0f);
 constexpr float iconTileCorner = 48.0f;
 const juce::Rectangle<float> iconMark (56.0f, 52.0f, 144.0f, 152.0f);
 
-juce::String svgNumber (float value) { return juce::String (value, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd ("."); }
+juce::String svgNumber (float value)
+{
+    return juce::String (value, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+}
 
 /** SVG path data (absolute commands) of a JUCE path. */
 juce::String toSvgPathData (const juce::Path& path)
@@ -112,13 +115,21 @@ juce::String toSvgPathData (const juce::Path& path)
         auto point = [] (float x, float y) { return svgNumber (x) + " " + svgNumber (y) + " "; };
         switch (it.elementType)
         {
-            case juce::Path::Iterator::startNewSubPath: data << "M" << point (it.x1, it.y1); break;
-            case juce::Path::Iterator::lineTo: data << "L" << point (it.x1, it.y1); break;
-            case juce::Path::Iterator::quadraticTo: data << "Q" << point (it.x1, it.y1) << point (it.x2, it.y2); break;
+            case juce::Path::Iterator::startNewSubPath:
+                data << "M" << point (it.x1, it.y1);
+                break;
+            case juce::Path::Iterator::lineTo:
+                data << "L" << point (it.x1, it.y1);
+                break;
+            case juce::Path::Iterator::quadraticTo:
+                data << "Q" << point (it.x1, it.y1) << point (it.x2, it.y2);
+                break;
             case juce::Path::Iterator::cubicTo:
                 data << "C" << point (it.x1, it.y1) << point (it.x2, it.y2) << point (it.x3, it.y3);
                 break;
-            case juce::Path::Iterator::closePath: data << "Z "; break;
+            case juce::Path::Iterator::closePath:
+                data << "Z ";
+                break;
         }
     }
     return data.trimEnd();

@@ -156,7 +156,7 @@ TEST_F (UnopenableFile, NamesAFileThatCannotBeRead)
     const auto locked = root.getChildFile ("locked.ordel");
     ASSERT_TRUE (locked.replaceWithText ("<slots/>"));
     ASSERT_EQ (chmod (locked.getFullPathName().toRawUTF8(), 0), 0);
-    EXPECT_EQ (ordel::app::describeRefusedMappingFile (locked),
-               "Could not open " + locked.getFullPathName().quoted() + ": the file cannot be read (Permission denied).");
+    EXPECT_EQ (ordel::app::describeRefusedMappingFile (locked), "Could not open " + locked.getFullPathName().quoted()
+                                                                    + ": the file cannot be read (Permission denied).");
 }
 } // namespace

@@ -135,10 +135,11 @@ TEST_F (SettingsPage, NamesTheFilesAndTheServerInUse)
     EXPECT_EQ (report.firmwareServer, settings.firmwareServerBaseUrl);
 
     const auto text = report.toText();
-    for (const auto& line : juce::StringArray { juce::String ("Q7-Mira Ordel ") + ORDEL_VERSION, "MIDI inputs:",
-                              juce::String ("  Q7-Mira MIDI 4  [Q7-Mira]"), "State file: " + report.stateFile.getFullPathName(),
-                              "Cache folder: " + report.cacheFolder.getFullPathName(),
-                              "Firmware server: " + settings.firmwareServerBaseUrl })
+    for (const auto& line : juce::StringArray { juce::String ("Q7-Mira Ordel ") + ORDEL_VERSION,
+                                                "MIDI inputs:", juce::String ("  Q7-Mira MIDI 4  [Q7-Mira]"),
+                                                "State file: " + report.stateFile.getFullPathName(),
+                                                "Cache folder: " + report.cacheFolder.getFullPathName(),
+                                                "Firmware server: " + settings.firmwareServerBaseUrl })
         EXPECT_TRUE (text.contains (line)) << line << "\n" << text;
 }
 
@@ -186,8 +187,8 @@ TEST_F (SettingsPage, TheViewRefreshesOnTheLinksTicksOnlyWhileShowing)
 
 TEST_F (SettingsPage, TheShellsSettingsPageHoldsTheRendererAndTheReport)
 {
-    RendererSettingsPage page ([] { return juce::StringArray { "Software Renderer" }; }, [] { return 0; },
-                               [] (int) {}, [] (const juce::File&) {});
+    RendererSettingsPage page ([] { return juce::StringArray { "Software Renderer" }; }, [] { return 0; }, [] (int) {},
+                               [] (const juce::File&) {});
     ordel::test::TestWindow window (page, 850, 600);
     page.setVisible (false);
     page.setVisible (true); // as when its tab is chosen
