@@ -117,8 +117,9 @@ void SystemReportView::refresh()
     setValue (*row++, report.cacheFolder.getFullPathName(), false);
     setValue (*row++, report.firmwareServer, false);
 
-    if (auto* parent = getParentComponent())
-        parent->resized(); // the rows may need another height
+    // The rows may need another height; the page around scrolls when they are too tall.
+    if (getWidth() > 0)
+        setSize (getWidth(), getHeightForWidth (getWidth()));
     resized();
 }
 

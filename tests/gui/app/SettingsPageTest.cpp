@@ -199,7 +199,12 @@ TEST_F (SettingsPage, TheShellsSettingsPageHoldsTheRendererAndTheReport)
     auto* version = ordel::test::findChild<juce::TextEditor> (page, "version");
     ASSERT_NE (version, nullptr);
     EXPECT_EQ (version->getText(), juce::String ("Q7-Mira Ordel ") + ORDEL_VERSION);
-    EXPECT_GT (page.getSystemReport().getHeight(), 200);
+    // Every row is inside the report's area, down to the button under the last one.
+    auto& report = page.getSystemReport();
+    auto* copy = ordel::test::findChild<juce::Button> (report, "copyReport");
+    ASSERT_NE (copy, nullptr);
+    EXPECT_LE (copy->getBottom(), report.getHeight());
+    EXPECT_GT (copy->getY(), ordel::test::findChild<juce::TextEditor> (report, "firmwareServer")->getBottom());
     ordel::test::saveScreenshot (page, "SettingsPage");
 }
 } // namespace
