@@ -58,12 +58,10 @@ SystemReportView::SystemReportView (std::function<void (const juce::File&)> open
     copyButton.setTooltip ("Copies everything above as text, for a message to support");
     copyButton.onClick = [this] { juce::SystemClipboard::copyTextToClipboard (report.toText()); };
     addAndMakeVisible (copyButton);
-
     // Gathered first when the page shows: the editor, not this page, brings the Host up.
-    NsQ7mira::MyTimer::addTickListener (this);
 }
 
-SystemReportView::~SystemReportView() { NsQ7mira::MyTimer::removeTickListener (this); }
+SystemReportView::~SystemReportView() = default;
 
 SystemReportView::Row& SystemReportView::addRow (const juce::String& id, const juce::String& captionText_)
 {
@@ -123,7 +121,7 @@ void SystemReportView::refresh()
     resized();
 }
 
-void SystemReportView::syncTimerTicked()
+void SystemReportView::linkTicked()
 {
     if (isShowing())
         refresh();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/SystemReport.h"
-#include "link/MyTimer.h"
+#include "link/LinkListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,7 +12,7 @@
     ports (Q7-Mira ports marked, the one the link uses marked), the ALSA sequencer, the
     flashing tool, the state file, the cache folder and the firmware server. It refreshes
     on the device link's ticks while it is showing, and opens no port. */
-class SystemReportView final : public juce::Component, private NsQ7mira::MyTimer::TickListener
+class SystemReportView final : public juce::Component, private NsQ7mira::LinkListener
 {
 public:
     /** `openFolder` shows a folder in the user's file manager. */
@@ -42,7 +42,7 @@ private:
         std::unique_ptr<juce::TextButton> button; ///< may be null
     };
 
-    void syncTimerTicked() override;
+    void linkTicked() override;
     Row& addRow (const juce::String& id, const juce::String& caption);
     void setValue (Row&, const juce::String& text, bool warning);
     int layoutRows (int width, bool place);
@@ -54,6 +54,7 @@ private:
     juce::String shownText;
     std::vector<Row> rows;
     juce::TextButton copyButton { "Copy report" };
+    NsQ7mira::ScopedLinkListener linkListening { *this };
 };
 
 /** Shows a folder in the desktop's file manager (xdg-open, started without a shell and

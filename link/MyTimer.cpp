@@ -1,6 +1,7 @@
 #include "link/MyTimer.h"
 
 #include "link/Host.h"
+#include "link/LinkListener.h"
 #include "link/LinkState.h"
 #include "link/MappingTransfer.h"
 #include "model/SlotFlags.h"
@@ -10,17 +11,6 @@
 
 namespace NsQ7mira
 {
-namespace
-{
-juce::ListenerList<MyTimer::TickListener>& tickListeners()
-{
-    static juce::ListenerList<MyTimer::TickListener> listeners;
-    return listeners;
-}
-} // namespace
-
-void MyTimer::addTickListener (TickListener* listener) { tickListeners().add (listener); }
-void MyTimer::removeTickListener (TickListener* listener) { tickListeners().remove (listener); }
 
 MyTimer::MyTimer (int busyPeriodMilliseconds, int idlePeriodMilliseconds)
     : busyPeriod (juce::jmax (1, busyPeriodMilliseconds))
@@ -38,7 +28,7 @@ void MyTimer::timerCallback()
         return;
 
     auto& state = linkState();
-    const auto outputs = ordel::platform::services().midi->getOutputNames();
+    const auto outputs = ordel::platform::services().midi->getOutputDevices();
 
     if (state.autoReconnect && !state.transferBusy)
         host->openDeviceInput (q7MiraProductId, state.reconnectOpens);
@@ -69,7 +59,7 @@ void MyTimer::timerCallback()
         syncChangedSlots();
 
     startTimer (work ? busyPeriod : idlePeriod);
-    tickListeners().call ([] (TickListener& listener) { listener.syncTimerTicked(); });
+    linkListeners().call ([] (LinkListener& l) { l.linkTicked(); });
 }
 
 } // namespace NsQ7mira

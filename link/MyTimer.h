@@ -27,21 +27,6 @@ public:
 
     void timerCallback() override;
 
-    /** Hears the ticks of whichever sync timer runs, on the message thread, after the tick's
-        work. Views that show the link's surroundings refresh on it instead of running a
-        timer of their own. */
-    class TickListener
-    {
-    public:
-        virtual ~TickListener() = default;
-        virtual void syncTimerTicked() = 0;
-    };
-
-    /** The listeners outlive no editor in particular: they stay registered when one sync
-        timer replaces another. Message thread only. */
-    static void addTickListener (TickListener*);
-    static void removeTickListener (TickListener*);
-
 private:
     const int busyPeriod;
     const int idlePeriod;
