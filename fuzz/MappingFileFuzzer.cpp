@@ -18,7 +18,10 @@ using namespace ordel;
 
 MappingStore& store()
 {
-    static MappingStore instance (juce::File ("/nonexistent/Q7Mira.conf"));
+    // Started with a small document: the whole default one would be taken apart for the
+    // check of every refused input until a file was first taken.
+    static MappingStore instance (juce::File ("/nonexistent/Q7Mira.conf"),
+                                  MappingDocument (fuzz::trimmedDocument (1, 2)));
     return instance;
 }
 
