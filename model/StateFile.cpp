@@ -31,7 +31,9 @@ public:
 
     bool exhausted() const { return position >= size; }
 
-    juce::String readString()
+    /** The next string; false when its bytes are no UTF-8 (the program writes nothing
+        else, and JUCE's string functions read past the end of a string that is not). */
+    bool readString (juce::String& text)
     {
         const auto start = position;
         while (position < size && data[position] != 0)
@@ -39,7 +41,10 @@ public:
         const auto length = position - start;
         if (position < size)
             ++position; // the terminator
-        return juce::String::fromUTF8 (data + start, (int) length);
+        if (!juce::CharPointer_UTF8::isValidString (data + start, (int) length))
+            return false;
+        text = juce::String::fromUTF8 (data + start, (int) length);
+        return true;
     }
 
 private:
@@ -57,8 +62,9 @@ bool readProperties (const char* data, std::size_t size, juce::StringPairArray& 
 
     while (--count >= 0 && !reader.exhausted())
     {
-        const auto key = reader.readString();
-        const auto value = reader.readString();
+        juce::String key, value;
+        if (!reader.readString (key) || !reader.readString (value))
+            return false;
         if (key.isNotEmpty())
             properties.set (key, value);
     }

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cctype>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace vantor
@@ -276,6 +278,33 @@ bool isControlCharacter (juce::juce_wchar c)
            || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
 }
 
+/** The text with its %XX escapes decoded; nothing when the bytes they make are no UTF-8
+    text. (juce::URL::removeEscapeChars makes a string of whatever bytes come out, and
+    JUCE's string functions read past the end of a string that is not UTF-8.) */
+std::optional<juce::String> decodeEscapes (const juce::String& text)
+{
+    std::string bytes;
+    for (const auto* p = text.toRawUTF8(); *p != 0; ++p)
+    {
+        const auto digit = [] (char c)
+        { return juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) c); };
+        const auto high = *p == '%' ? digit (p[1]) : -1;
+        const auto low = high >= 0 ? digit (p[2]) : -1; // p[2] exists: p[1] is no terminator
+        if (low >= 0)
+        {
+            bytes += (char) (high * 16 + low);
+            p += 2;
+        }
+        else
+        {
+            bytes += *p;
+        }
+    }
+    if (!juce::CharPointer_UTF8::isValidString (bytes.data(), (int) bytes.size()))
+        return std::nullopt;
+    return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+}
+
 juce::File partialFileFor (const juce::File& target)
 {
     return ordel::fileInFolder (target.getParentDirectory(), target.getFileName() + ".part");
@@ -452,9 +481,11 @@ juce::URL firmwareUrl (const juce::String& fw) { return juce::URL (baseUrl() + e
 
 juce::String firmwareDownloadName (const juce::String& fw)
 {
-    auto path = fw.upToFirstOccurrenceOf ("?", false, false).upToFirstOccurrenceOf ("#", false, false);
-    path = juce::URL::removeEscapeChars (path.replace ("+", "%2B"));
-    auto name = path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+    const auto decoded =
+        decodeEscapes (fw.upToFirstOccurrenceOf ("?", false, false).upToFirstOccurrenceOf ("#", false, false));
+    if (!decoded.has_value())
+        return {};
+    auto name = decoded->fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
 
     juce::String cleaned;
     for (auto p = name.getCharPointer(); !p.isEmpty();)

@@ -546,6 +546,20 @@ TEST_F (MappingStoreTest, AnUnreadableStateFileIsKeptAsideBeforeAnythingReplaces
         { "its document refused", [&] { writeStateWithJuce (deep); } },
         { "a document of a newer version", [&] { writeStateWithJuce (documentXml (newer)); } },
         { "a document of an older version", [&] { writeStateWithJuce (documentXml (older)); } },
+        { "a key that is no UTF-8 (the program never writes one)",
+          [&]
+          {
+              juce::MemoryOutputStream file;
+              file.writeInt ((int) juce::ByteOrder::makeInt ('C', 'P', 'R', 'P'));
+              {
+                  juce::GZIPCompressorOutputStream zipped (file, 9);
+                  zipped.writeInt (2);
+                  zipped.write ("\xf0\0x\0", 4);
+                  zipped.writeString ("state");
+                  zipped.writeString (documentXml (MappingDocument()));
+              }
+              stateFile().replaceWithData (file.getData(), file.getDataSize());
+          } },
     };
     for (const auto& c : cases)
     {

@@ -227,6 +227,11 @@ TEST (FirmwareDownloadNames, ServerPathsBecomeHarmlessBaseNames)
         { "%7Eroot.bin", "" },
         { " ~x.bin", "" },
         { "x~.bin", "x~.bin" },
+        // Escapes that make no UTF-8 text (a lone lead byte at the end read past it).
+        { "q7_mi%F0", "" },
+        { "%C3.bin", "" },
+        { "%FF%FE.bin", "" },
+        { "%%%%%41.bin", "%%%%A.bin" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (firmwareDownloadName (c.fw), c.name) << c.fw;
