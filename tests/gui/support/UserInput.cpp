@@ -21,15 +21,20 @@ namespace UserInput
 {
 namespace
 {
-juce::int64 eventTime()
+/** Events far enough apart that no two clicks make a double click; the release of a click
+    comes soon after its press, as a user's does (a press held longer counts as a drag for
+    some components, such as a label edited on a single click). */
+juce::int64 eventTime (int millisecondsAfterPrevious = 1000)
 {
-    // Events far enough apart that no two clicks make a double click.
     static juce::int64 time = juce::Time::currentTimeMillis();
-    time += 1000;
+    time += millisecondsAfterPrevious;
     return time;
 }
 
-void send (juce::Component& component, juce::Point<int> position, juce::ModifierKeys modifiers)
+constexpr int clickDuration = 80;
+
+void send (juce::Component& component, juce::Point<int> position, juce::ModifierKeys modifiers,
+           int millisecondsAfterPrevious = 1000)
 {
     auto* peer = component.getPeer();
     jassert (peer != nullptr); // the component must be on screen
@@ -40,7 +45,7 @@ void send (juce::Component& component, juce::Point<int> position, juce::Modifier
     juce::ModifierKeys::currentModifiers = modifiers;
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, modifiers,
                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                            eventTime());
+                            eventTime (millisecondsAfterPrevious));
     pump (2);
 }
 
@@ -56,7 +61,7 @@ void click (juce::Component& component, juce::Point<int> position, juce::Modifie
 {
     moveTo (component, position);
     send (component, position, buttonAndModifiers);
-    send (component, position, withoutButtons (buttonAndModifiers));
+    send (component, position, withoutButtons (buttonAndModifiers), clickDuration);
     pump (5);
 }
 
