@@ -73,7 +73,7 @@ int ScriptedDialogs::chooseFromMenu (const juce::StringArray& items)
 
 int ScriptedDialogs::runDialog (juce::Component& content, const DialogOptions& options)
 {
-    boxes.push_back ({ Shown::Kind::dialog, Icon::none, options.title, {} });
+    boxes.push_back ({ Shown::Kind::dialog, Icon::none, options.title, {}, options });
     return answerDialog (content);
 }
 

@@ -33,6 +33,7 @@ public:
         Icon icon;
         juce::String title;
         juce::String text; ///< the message, the file patterns of a chooser, a menu's items (one per line)
+        DialogOptions options {}; ///< how a dialog window was asked for (dialogs only)
     };
 
     /** Acts on the component of a dialog (or on a window) as a user would, and returns the
