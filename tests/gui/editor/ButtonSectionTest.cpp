@@ -353,8 +353,12 @@ TEST_F (ButtonSectionTest, ClickingOrRightClickingAKeySelectsItRightClickingBetw
 TEST_F (ButtonSectionTest, ClicksOutsideEveryKeyAndAtTheEdgesChangeNothing)
 {
     const auto before = xmlOfDocument();
-    for (const auto place : { juce::Point<int> (0, 0), { surfaceWidth - 1, surfaceHeight - 1 }, { 0, surfaceHeight - 1 },
-                              { surfaceWidth - 1, 0 }, { 280, 30 }, { 20, 58 } })
+    for (const auto place : { juce::Point<int> (0, 0),
+                              { surfaceWidth - 1, surfaceHeight - 1 },
+                              { 0, surfaceHeight - 1 },
+                              { surfaceWidth - 1, 0 },
+                              { 280, 30 },
+                              { 20, 58 } })
         UserInput::click (*section, place);
     UserInput::click (keys(), { 69, 30 });
     UserInput::click (keys(), { 400, 480 });

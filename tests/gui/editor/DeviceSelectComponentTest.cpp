@@ -205,11 +205,9 @@ TEST_F (DeviceSelectTest, CancellingOrClosingKeepsTheStoredName)
     dialogs.answerNextDialog (
         [] (juce::Component& content)
         {
-            const auto result = runInDialogWindow (content,
-                                                   [] (DeviceSelectComponent& c) {
-                                                       UserInput::pressKey (
-                                                           c, juce::KeyPress (juce::KeyPress::escapeKey));
-                                                   });
+            const auto result =
+                runInDialogWindow (content, [] (DeviceSelectComponent& c)
+                                   { UserInput::pressKey (c, juce::KeyPress (juce::KeyPress::escapeKey)); });
             EXPECT_EQ (result, std::optional<int> (0));
             return result.value_or (0);
         });

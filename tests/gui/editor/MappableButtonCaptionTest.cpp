@@ -46,11 +46,14 @@ TEST_F (MappableButtonCaptionTest, EachKindOfAssignmentHasItsCaption)
             { &ids.alt, 1 },
             { &ids.keyName, "F4" } },
           "cS aF" },
-        { "named shortcut", { { &DocIds::valueType, "hotkey" }, { &DocIds::keyName, "S" }, { &DocIds::name, "Save" } },
+        { "named shortcut",
+          { { &DocIds::valueType, "hotkey" }, { &DocIds::keyName, "S" }, { &DocIds::name, "Save" } },
           "Save" },
-        { "MIDI controller", { { &DocIds::valueType, "midi" }, { &DocIds::type, "cc" }, { &DocIds::chan, 1 }, { &DocIds::value, 7 } },
+        { "MIDI controller",
+          { { &DocIds::valueType, "midi" }, { &DocIds::type, "cc" }, { &DocIds::chan, 1 }, { &DocIds::value, 7 } },
           "CC7" },
-        { "named MIDI", { { &DocIds::valueType, "midi" }, { &DocIds::type, "cc" }, { &DocIds::name, "Volume" } },
+        { "named MIDI",
+          { { &DocIds::valueType, "midi" }, { &DocIds::type, "cc" }, { &DocIds::name, "Volume" } },
           "Volume" },
         { "mouse", { { &DocIds::valueType, "mouse" }, { &DocIds::name, "Wheel" } }, "" },
         { "nothing", { { &DocIds::valueType, "null" }, { &DocIds::name, "Kept" } }, "" },
@@ -98,8 +101,8 @@ TEST_F (MappableButtonCaptionTest, ASlotWithoutDawHasNoCaptions)
 
 TEST_F (MappableButtonCaptionTest, LongAndForeignNamesAreCutToACaptionsLength)
 {
-    const auto longName = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb9"),
-                                                        100000);
+    const auto longName =
+        juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb9"), 100000);
     for (const char* kind : { "func", "hui", "midi" })
     {
         write (10, { { &DocIds::valueType, kind }, { &DocIds::name, longName } });
