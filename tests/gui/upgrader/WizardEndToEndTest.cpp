@@ -5,6 +5,7 @@
 #include "gui/support/UpgradeWorld.h"
 
 #include "editor/FirmwareUpgradeCommand.h"
+#include "sim/BlhostStandinFolder.h"
 #include "support/SimulatedMidiUnit.h"
 #include "upgrader/UpgradeSteps.h"
 #include "upgrader/UpgraderState.h"
@@ -232,4 +233,120 @@ TEST (WizardEndToEnd, AUnitFlashedOverMidiStepByStep)
     EXPECT_EQ (written, bytesOf (image));
     EXPECT_EQ (unit.bootloader()->getResetCount(), 1);
     EXPECT_EQ (unit.bootloader()->getErrorCount(), 0);
+}
+
+TEST (WizardEndToEnd, AUnitLeftInItsBootloaderByAFailedUpgradeIsFoundAgainByStart)
+{
+    const struct
+    {
+        const char* title;
+        std::string fault;
+        const char* failure;
+        bool firmwareSpoilt; ///< the failed run erased the start of the image on purpose
+    } cases[] = {
+        { "read-back differs", ordel::sim::blhostStandin::faultReadBackDiffers, "Wrote wrong data!", true },
+        { "erase fails", ordel::sim::blhostStandin::faultEraseFails, "Erase failed!", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        // Pauses long enough for a unit's restart to be seen on a busy machine.
+        UpgradeWorld world (0.05);
+        const auto image = world.serveImage ("fw/q7_mira_v1.10.bin", 64 * 1024, 3);
+        world.serveCatalogue (UpgradeWorld::catalogueEntry (2054, "Q7-Mira", "V1.10", "fw/q7_mira_v1.10.bin"));
+        WizardOnScreen screen (2054, true);
+        auto& dialogs = world.dialogs();
+
+        // A failed upgrade is reported as the failure it is, and the unit stays in its bootloader.
+        world.setToolFaults ({ c.fault });
+        screen.clickStep (startStep);
+        ASSERT_EQ (dialogs.shown().size(), 1u);
+        EXPECT_EQ (describe (dialogs.shown()[0]),
+                   "message/warning [Firmware Upgrade Failed] " + juce::String (c.failure));
+        EXPECT_EQ (screen.wizard().getStep(), -1);
+        EXPECT_TRUE (world.unitInBootloader());
+        EXPECT_FALSE (world.controller().isPluggedIn());
+        EXPECT_EQ (ordel::sim::blhostStandin::holdsStartableFirmware (world.unitFolder()), !c.firmwareSpoilt);
+
+        // Start again: the unit is found waiting in its bootloader and upgraded from there.
+        world.setToolFaults ({});
+        dialogs.clear();
+        screen.clickStep (startStep);
+        ASSERT_EQ (dialogs.shown().size(), 1u);
+        EXPECT_EQ (describe (dialogs.shown()[0]),
+                   "message/info [Firmware Upgrade Succeeded] Your firmware has been upgraded!");
+        EXPECT_EQ (world.flash (image.getSize()), bytesOf (image));
+        EXPECT_FALSE (world.unitInBootloader());
+        EXPECT_TRUE (pumpUntil ([&] { return world.controller().isPluggedIn(); }));
+    }
+}
+
+TEST (WizardEndToEnd, AnUpToDateUnitIsToldSoAndNotFlashed)
+{
+    const struct
+    {
+        const char* title;
+        bool automatic;
+        juce::StringArray versions; ///< of the catalogue's entries, in order
+        juce::String box;
+    } cases[] = {
+        // The stale file left from before must not be flashed.
+        { "automatic, two entries",
+          true,
+          { "V1.50", "V2.00" },
+          "message/warning [Firmware Upgrade] Your device is up-to-date." },
+        { "automatic, one entry", true, { "V2.00" }, "message/warning [Firmware Upgrade] Your device is up-to-date." },
+        { "by hand, two entries",
+          false,
+          { "V1.50", "V2.00" },
+          "message/warning [Firmware Upgrade] Your device is up-to-date." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        UpgradeWorld world;
+        // A unit whose port names tell its firmware version.
+        world.controller().unplug();
+        ordel::sim::SimulatedController unit (world.bus(), ordel::sim::PortNaming::linuxStyle, "Q7-Mira V2.00");
+        unit.setBootloaderStateFolder (juce::File (juce::String (world.unitFolder().string())));
+
+        juce::String entries;
+        for (const auto& version : c.versions)
+        {
+            const auto fw = "fw/q7_mira_" + version.toLowerCase() + ".bin";
+            world.serveImage (fw, 4096);
+            entries << UpgradeWorld::catalogueEntry (2054, "Q7-Mira", version, fw);
+        }
+        world.serveCatalogue (entries);
+        const auto stale = world.userFolder().getChildFile ("q7_mira_v0.90.bin");
+        stale.replaceWithText ("an old download");
+        vantor::selectedFirmwarePath() = stale.getFullPathName();
+
+        {
+            WizardOnScreen screen (2054, true);
+            if (!c.automatic)
+            {
+                screen.pressKey (juce::KeyPress ('a'));
+                EXPECT_FALSE (vantor::upgraderState().automaticMode);
+                world.dialogs().answerNextDialog ([] (juce::Component&) { return 1; }); // the device
+            }
+            screen.clickStep (startStep);
+            if (!c.automatic)
+                for (int step = enterStep; step <= selectVersionStep; ++step)
+                    screen.clickStep (step);
+
+            ASSERT_FALSE (world.dialogs().shown().empty());
+            EXPECT_EQ (describe (world.dialogs().shown().back()), c.box);
+            EXPECT_EQ (screen.wizard().getStep(), 2);
+            EXPECT_FALSE (screen.wizard().getStepButton (upgradeStep).isEnabled());
+        }
+        const auto commands = world.toolCommands();
+        EXPECT_EQ (std::count (commands.begin(), commands.end(), "write-memory"), 0);
+        EXPECT_EQ (std::count (commands.begin(), commands.end(), "flash-erase-region"), 0);
+        // Closing the wizard sent the unit back to its firmware.
+        EXPECT_EQ (commands.back(), "reset");
+        EXPECT_TRUE (pumpUntil ([&] { return unit.isPluggedIn(); }));
+    }
 }
