@@ -39,8 +39,10 @@ void MappableDragButton::mouseDrag (const juce::MouseEvent& event)
 void MappableDragButton::mouseUp (const juce::MouseEvent& event)
 {
     auto& state = editorState();
-    setTopLeftPosition (state.dragStart);
+    // Where the mouse is on the screen, taken before the key moves back (the event's
+    // position is relative to the key).
     state.dropPoint = event.getScreenPosition();
+    setTopLeftPosition (state.dragStart);
     if (state.dragMoved)
     {
         state.dragMoved = false;

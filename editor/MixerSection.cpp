@@ -17,10 +17,7 @@ constexpr int stripButtonBases[MixerSection::numBanks] = { 10, 45, 61, 77, 93 };
 
 int trunc (double value) { return (int) value; }
 
-juce::String dawCaption (int daw)
-{
-    return ordel::DawCatalogue::getDawName (daw).removeCharacters ("\r\n");
-}
+juce::String dawCaption (int daw) { return ordel::DawCatalogue::getDawName (daw).removeCharacters ("\r\n"); }
 
 void setButtonColours (juce::Button& button, juce::Colour off, juce::Colour on)
 {
@@ -74,8 +71,7 @@ MixerSectionLayout MixerSectionLayout::compute (int width, int height)
     rest.removeFromTop (3 * s + 42);
     rest.removeFromTop (2 * s + 21);
     const auto lane = rest.removeFromLeft (42 + 2 * s).reduced (s);
-    const auto fader =
-        lane.withHeight (trunc (lane.getHeight() * 0.19)).withWidth (trunc (lane.getWidth() * 1.07));
+    const auto fader = lane.withHeight (trunc (lane.getHeight() * 0.19)).withWidth (trunc (lane.getWidth() * 1.07));
     layout.faderButton = fader;
     layout.faderLabel = { fader.getX() - (52 - fader.getWidth()) / 2, fader.getY() - 25, 52, 25 };
     layout.faderCompanionButton = { layout.faderLabel.getX(), fader.getBottom() + 2, 52, 25 };
@@ -187,13 +183,13 @@ MixerSection::MixerSection (ordel::DocumentEditor& editsToUse)
         label.setComponentID ("channelLabel" + juce::String (k));
         addAndMakeVisible (label);
 
-        knobButtons[(size_t) k] = makeButton (MappableButton::controlRole, knobId (state.currentBank, k), {},
-                                              knobLook, "knobButton" + juce::String (k));
+        knobButtons[(size_t) k] = makeButton (MappableButton::controlRole, knobId (state.currentBank, k), {}, knobLook,
+                                              "knobButton" + juce::String (k));
         knobButtons[(size_t) k]->setLabel (&label);
         setButtonColours (*knobButtons[(size_t) k], Colours::transparentDarkGrey, Colours::transparentDarkGrey);
 
-        stripButtons[(size_t) k] = makeButton (MappableButton::controlRole, stripButtonId (state.currentBank, k),
-                                               {}, stripLook, "stripButton" + juce::String (k));
+        stripButtons[(size_t) k] = makeButton (MappableButton::controlRole, stripButtonId (state.currentBank, k), {},
+                                               stripLook, "stripButton" + juce::String (k));
         setButtonColours (*stripButtons[(size_t) k], Colours::stripButton, Colours::stripButton);
     }
 
@@ -201,8 +197,8 @@ MixerSection::MixerSection (ordel::DocumentEditor& editsToUse)
     faderLabel.setComponentID ("faderLabel");
     addAndMakeVisible (faderLabel);
 
-    const auto setUpControl = [this] (MappableButton& button, int id, juce::LookAndFeel& look,
-                                      const juce::String& componentId)
+    const auto setUpControl =
+        [this] (MappableButton& button, int id, juce::LookAndFeel& look, const juce::String& componentId)
     {
         button.setRole (MappableButton::controlRole);
         button.setItemId (id);
@@ -228,8 +224,8 @@ MixerSection::MixerSection (ordel::DocumentEditor& editsToUse)
 
     for (int q = 0; q < numFunctionButtons; ++q)
     {
-        functionButtons[(size_t) q] = makeButton (MappableButton::controlRole, firstFunctionButton + q, {},
-                                                  plainLook, "functionButton" + juce::String (q));
+        functionButtons[(size_t) q] = makeButton (MappableButton::controlRole, firstFunctionButton + q, {}, plainLook,
+                                                  "functionButton" + juce::String (q));
         auto& button = *functionButtons[(size_t) q];
         setButtonColours (button, Colours::editorDarkGrey, Colours::editorDarkGrey);
         button.setColour (juce::TextButton::textColourOffId, Colours::functionButtonText);
@@ -248,8 +244,8 @@ MixerSection::MixerSection (ordel::DocumentEditor& editsToUse)
         setUpCaptionLabel (*pedalLabels[(size_t) n], juce::String ("PEDAL ") + (n == 0 ? "A" : "B"));
         addAndMakeVisible (*pedalLabels[(size_t) n]);
 
-        pedalButtons[(size_t) n] = makeButton (MappableButton::controlRole, firstPedal + n, {}, slotLook,
-                                               "pedalButton" + juce::String (n));
+        pedalButtons[(size_t) n] =
+            makeButton (MappableButton::controlRole, firstPedal + n, {}, slotLook, "pedalButton" + juce::String (n));
         setButtonColours (*pedalButtons[(size_t) n], Colours::editorDarkGrey, Colours::transparentBlack);
     }
 
@@ -454,8 +450,7 @@ void MixerSection::toggleDawLink (MappableButton& button)
     // A slot is always linked to itself.
     if (link == slot || !juce::isPositiveAndBelow (link, numSlots))
     {
-        button.setToggleState (links[(size_t) juce::jlimit (0, numSlots - 1, link)] != 0,
-                               juce::dontSendNotification);
+        button.setToggleState (links[(size_t) juce::jlimit (0, numSlots - 1, link)] != 0, juce::dontSendNotification);
         return;
     }
 

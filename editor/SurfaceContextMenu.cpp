@@ -40,7 +40,10 @@ bool clearSelectedControl (ordel::DocumentEditor& edits)
 }
 } // namespace
 
-juce::StringArray surfaceContextMenuItems() { return { "Reset to default", "Remove this DAW", "Clear current button" }; }
+juce::StringArray surfaceContextMenuItems()
+{
+    return { "Reset to default", "Remove this DAW", "Clear current button" };
+}
 
 void runSurfaceContextMenu (ordel::DocumentEditor& edits)
 {

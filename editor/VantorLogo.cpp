@@ -24,7 +24,8 @@ juce::String buildYear (const juce::String& compilerDate)
 
 juce::String message (const juce::String& compilerDate, const juce::String& makerWebUrl)
 {
-    return juce::String ("Version {ver}\nBuild date: {date}\n\nCopyright (c) {year} {maker}. All rights reserved.\n{web}")
+    return juce::String (
+               "Version {ver}\nBuild date: {date}\n\nCopyright (c) {year} {maker}. All rights reserved.\n{web}")
         .replace ("{ver}", version)
         .replace ("{date}", formatBuildDate (compilerDate))
         .replace ("{year}", buildYear (compilerDate))

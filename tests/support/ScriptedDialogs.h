@@ -60,6 +60,10 @@ public:
         on the screen when it wants real mouse and key events in it. */
     void answerNextDialog (DialogAnswer answer) { dialogAnswers.push_back (std::move (answer)); }
 
+    /** Called with every box as it is shown, before it is answered (a test looks at the
+        program's state at that moment). */
+    void onShown (std::function<void (const Shown&)> observer) { shownObserver = std::move (observer); }
+
     const std::vector<Shown>& shown() const { return boxes; }
     juce::StringArray shownTexts() const;
     void clear() { boxes.clear(); }
@@ -83,6 +87,7 @@ public:
 private:
     juce::File nextFile();
     int answerDialog (juce::Component& content);
+    void record (Shown box);
 
     platform::Dialogs* previous;
     std::vector<Shown> boxes;
@@ -92,6 +97,7 @@ private:
     std::deque<int> menuAnswers;
     std::deque<DialogAnswer> dialogAnswers;
     juce::StringArray textFieldInitialTexts;
+    std::function<void (const Shown&)> shownObserver;
 };
 
 } // namespace ordel::test

@@ -27,6 +27,7 @@ namespace
 {
 const juce::Colour labelText { 0xFF000000 };
 const juce::Colour progressBackground { 0xFF87CEEB };
+const juce::Colour progressFill { 0xFF2B6CB0 };
 const juce::Colour wizardBackground { 0xFFD3D3D3 };
 
 constexpr const char* titlePrefix = "Firmware Upgrade";
@@ -121,11 +122,12 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (int model, bool catalogueMod
     if (catalogueMode)
         firmwares = juce::ValueTree ("firmwares");
 
-    setUp (statusLabel, titlePrefix, juce::Justification::centred);
+    setUp (statusLabel, "Upgrade Progress", juce::Justification::centred);
     statusLabel.setComponentID ("status");
     addAndMakeVisible (statusLabel);
     progressBar.setComponentID ("progress");
     progressBar.setColour (juce::ProgressBar::backgroundColourId, progressBackground);
+    progressBar.setColour (juce::ProgressBar::foregroundColourId, progressFill);
     addAndMakeVisible (progressBar);
 
     for (int i = 0; i < numSteps; ++i)
@@ -364,8 +366,10 @@ void FirmwareUpgradeComponent::setProgressLabel (const juce::String& text)
 
 void FirmwareUpgradeComponent::bootloaderProgress (double value)
 {
+    // The last block may report beyond the end: the bar then shows full (beyond 1 it
+    // would turn into a bar of unknown progress).
     const juce::ScopedLock lock (stepLock);
-    progress = value;
+    progress = juce::jlimit (0.0, 1.0, value);
 }
 
 void FirmwareUpgradeComponent::bootloaderStatus (const juce::String& text) { setProgressLabel (text); }
@@ -614,6 +618,8 @@ void FirmwareUpgradeComponent::runSelectVersionStep()
     bool firmwareReady = false;
     bool manual = !s.catalogueMode;
     bool choose = !manual;
+    // Why the step turned to a file of the user's own, when something went wrong.
+    juce::String fallbackReason;
 
     if (!manual)
     {
@@ -628,11 +634,12 @@ void FirmwareUpgradeComponent::runSelectVersionStep()
         }
         else if (fetched.failed() && fetched.getErrorMessage().containsIgnoreCase ("unavailable"))
         {
+            fallbackReason = fetched.getErrorMessage();
             manual = true;
         }
         else if (firmwares.getNumChildren() == 0)
         {
-            message = fetched.getErrorMessage();
+            message = fallbackReason = fetched.getErrorMessage();
             error = true;
             manual = true;
         }
@@ -677,7 +684,7 @@ void FirmwareUpgradeComponent::runSelectVersionStep()
                 showBox (Icon::warning, "Firmware Download", fetchedImage.getErrorMessage());
                 return;
             }
-            message = fetchedImage.getErrorMessage();
+            message = fallbackReason = fetchedImage.getErrorMessage();
             error = true;
             manual = true;
         }
@@ -702,7 +709,12 @@ void FirmwareUpgradeComponent::runSelectVersionStep()
                               ? shown->chooseFileToOpen ("Choose The Firmware File", currentFirmwareFile, "*.bin")
                               : juce::File();
         if (file == juce::File())
+        {
+            // Nothing to flash: say why the firmware could not be fetched.
+            if (fallbackReason.isNotEmpty() && !s.repeatTestMode)
+                showBox (Icon::warning, titlePrefix, fallbackReason);
             return;
+        }
         currentFirmwareFile = file;
 
         const auto taken = takeFirmwareFile (file, blhost, midiHandler);
@@ -722,6 +734,13 @@ void FirmwareUpgradeComponent::runSelectVersionStep()
             message = taken.getErrorMessage();
             error = true;
         }
+    }
+
+    if (manual && s.abort && fallbackReason.isNotEmpty())
+    {
+        // Escape stopped the step before a file was asked for.
+        message = fallbackReason;
+        error = true;
     }
 
     if (error)

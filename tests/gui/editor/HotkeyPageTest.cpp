@@ -6,6 +6,7 @@
 #include "editor/KeyEntryWindow.h"
 #include "model/DocumentIds.h"
 #include "model/SlotEncoder.h"
+#include "model/SlotFlags.h"
 #include "model/Values.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ struct HotkeyPageTest : ::testing::Test
         and ends it with its "OK" (or "Cancel") button. */
     void record (std::initializer_list<juce::KeyPress> keys, bool confirm = true)
     {
+        seen = {};
         const std::vector<juce::KeyPress> toPress (keys);
         harness.bench.dialogs().answerNextDialog (
             [this, toPress, confirm] (juce::Component& component)
@@ -100,8 +102,11 @@ struct HotkeyPageTest : ::testing::Test
                 seen.closedByItsButton = !window->isCurrentlyModal();
                 return confirm ? KeyEntryWindow::okResult : KeyEntryWindow::cancelResult;
             });
+        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 2000);
         UserInput::click (page.getChangeButton());
         pump (10);
+        EXPECT_TRUE (seen.shown) << "the key-entry window did not open";
+        EXPECT_TRUE (seen.closedByItsButton) << "the key-entry window stayed open";
     }
 
     std::vector<std::uint8_t> encoded (int id) { return harness.encodedRecord (0, id); }
@@ -405,6 +410,52 @@ TEST_F (HotkeyPageTest, ALockedKeyRecordsIntoTheKeyItIsLockedToAndItsColumnFollo
     EXPECT_EQ (textProperty (document.getControl (117), DocIds::name), "Up a page");
     for (int id : { 101, 117, 133, 165 })
         EXPECT_EQ (harness.keyButton (id).getButtonText(), "Up a page") << id;
+}
+
+TEST_F (HotkeyPageTest, AShortcutAFileLeftImpossibleIsShownAsFarAsItGoesAndTheNextRecordingIsSound)
+{
+    auto broken = document.getControl (129);
+    broken.setProperty (DocIds::valueType, "hotkey", nullptr);
+    broken.setProperty (DocIds::key, "not a key", nullptr);
+    broken.setProperty (DocIds::ctrl, 7, nullptr);
+    broken.setProperty (DocIds::combination (1).key, 999, nullptr);
+    broken.setProperty (DocIds::combination (1).keyName, juce::String::fromUTF8 ("\xe2\x82\xac\n"), nullptr);
+    broken.setProperty (DocIds::combination (2).key, -40, nullptr);
+    broken.setProperty (DocIds::diyNameQ, "yes", nullptr);
+    harness.select (129);
+    EXPECT_EQ (page.getShortcutText().getText(), "CTRL+"); // no key of that code, its modifier stays
+    slotFlags().slotChanged[0] = true;
+    EXPECT_TRUE (harness.controllerFollows());
+
+    record ({ pageUp() });
+    const auto r = harness.record (129);
+    EXPECT_EQ (intProperty (r, DocIds::key), 75);
+    EXPECT_EQ (intProperty (r, DocIds::ctrl), 0);
+    for (int k : { 1, 2 })
+    {
+        EXPECT_EQ (intProperty (r, DocIds::combination (k).key), 0);
+        EXPECT_EQ (textProperty (r, DocIds::combination (k).keyName), "");
+    }
+    EXPECT_EQ (encoded (129)[3], 0x40);
+    EXPECT_TRUE (harness.controllerFollows());
+}
+
+TEST_F (HotkeyPageTest, OnlyShortcutsAreShownAndOnlyKeysHaveANameRow)
+{
+    harness.select (117);
+    record ({ ctrlS() });
+    page.refreshFor (harness.control);
+    EXPECT_EQ (page.getNameEditor().getText(), "Ctrl S");
+    EXPECT_TRUE (page.getNameEditor().isVisible());
+
+    harness.select (118); // a DAW function: nothing to show
+    page.refreshFor (harness.control);
+    EXPECT_EQ (page.getNameEditor().getText(), "");
+    EXPECT_EQ (page.getShortcutText().getText(), "");
+
+    harness.select (207); // not a key: no name row
+    page.refreshFor (harness.control);
+    EXPECT_FALSE (page.getNameEditor().isVisible());
 }
 
 TEST_F (HotkeyPageTest, PageAsTheUserSeesIt)

@@ -115,12 +115,12 @@ TEST (MixerSectionLayout, AtTheSizeTheEditorGivesTheView)
         EXPECT_EQ (c.actual, c.expected) << c.name;
 
     // Everything lies inside the view and no two buttons overlap.
-    const juce::Array<R> buttons = { layout.slotButtons[0], layout.slotButtons[1], layout.slotButtons[2],
-                                     layout.dawLinkButtons[0], layout.dawLinkButtons[1], layout.dawLinkButtons[2],
-                                     layout.bankButtons[0], layout.bankButtons[1], layout.bankButtons[2],
-                                     layout.bankButtons[3], layout.bankButtons[4], layout.faderButton,
-                                     layout.faderCompanionButton, layout.channelSelector, layout.keysShortcut,
-                                     layout.pedalButtons[0], layout.pedalButtons[1] };
+    const juce::Array<R> buttons = { layout.slotButtons[0],       layout.slotButtons[1],    layout.slotButtons[2],
+                                     layout.dawLinkButtons[0],    layout.dawLinkButtons[1], layout.dawLinkButtons[2],
+                                     layout.bankButtons[0],       layout.bankButtons[1],    layout.bankButtons[2],
+                                     layout.bankButtons[3],       layout.bankButtons[4],    layout.faderButton,
+                                     layout.faderCompanionButton, layout.channelSelector,   layout.keysShortcut,
+                                     layout.pedalButtons[0],      layout.pedalButtons[1] };
     juce::Array<R> all (buttons);
     for (int k = 0; k < 8; ++k)
         all.add (layout.knobButtons[(size_t) k], layout.stripButtons[(size_t) k]);
@@ -326,8 +326,8 @@ TEST_F (MixerSectionTest, EveryButtonLiesOnItsPrintedControl)
         switch (c.print)
         {
             case Print::face:
-                EXPECT_TRUE (nearlyEqual (printed, bounds, 1)) << c.id << ": printed " << printed.toString()
-                                                               << ", button " << bounds.toString();
+                EXPECT_TRUE (nearlyEqual (printed, bounds, 1))
+                    << c.id << ": printed " << printed.toString() << ", button " << bounds.toString();
                 break;
             case Print::lamp:
                 EXPECT_TRUE (nearlyEqual (printed, bounds.expanded (2), 1))
@@ -607,6 +607,22 @@ TEST_F (MixerSectionTest, CaptionsAndTooltipsFollowTheLiveDocumentThroughTheDoor
     bench.tick();
     EXPECT_EQ (bench.heldImage (0), bench.encodedImage (0));
     std::cerr << saveScreenshot (*mixer, "MixerSection-live-document") << "\n";
+
+    // Another DAW for the slot: the editor's refresh brings the slot button and every
+    // caption along.
+    {
+        auto edit = bench.edits().edit ("Choose DAW");
+        edit.setDaw (5);
+    }
+    owner.refreshAll();
+    paintNow();
+    EXPECT_EQ (button ("slotButton0").getButtonText(), "Ableton Live");
+    EXPECT_EQ (editorState().slotDaw[0], 5);
+    for (auto* control : mixer->getControlButtons())
+        EXPECT_EQ (control->getTooltip(), MappableButton::captionOfControl (bench.document(), control->getItemId()));
+    EXPECT_NE (button ("stripButton0").getButtonText(), "My function");
+    bench.tick();
+    EXPECT_EQ (bench.heldImage (0), bench.encodedImage (0));
 }
 
 TEST_F (MixerSectionTest, ASlotWithoutDawShowsNoCaptionsAndItsNumber)
@@ -632,15 +648,15 @@ void spoil (juce::ValueTree entry)
 {
     juce::Random random (1234);
     const juce::String valueTypes[] = { "func", "hotkey", "midi", "mouse", "hui", "null", "nil", "bogus", "", "7" };
-    const juce::String longName = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe2\x82\xac\xf0\x9f\x8e\xb9 x"),
-                                                               4000);
+    const juce::String longName =
+        juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe2\x82\xac\xf0\x9f\x8e\xb9 x"), 4000);
     for (int i = 0; i < entry.getNumChildren(); ++i)
     {
         auto control = entry.getChild (i);
         control.setProperty (DocIds::valueType, valueTypes[random.nextInt (10)], nullptr);
         control.setProperty (DocIds::value, random.nextBool() ? juce::var (random.nextInt()) : juce::var ("-9e99"),
                              nullptr);
-        control.setProperty (DocIds::chan, random.nextInt() , nullptr);
+        control.setProperty (DocIds::chan, random.nextInt(), nullptr);
         control.setProperty (DocIds::type, random.nextBool() ? "cc" : "\xff\xfe", nullptr);
         control.setProperty (DocIds::name, i % 3 == 0 ? longName : juce::String ("\x01\x02\x7f"), nullptr);
         control.setProperty (DocIds::lockBy, juce::var (random.nextInt (600) - 300), nullptr);
