@@ -243,6 +243,21 @@ void XSession::click (int x, int y)
     XSync (display, False);
 }
 
+void XSession::pressKey (unsigned long keysym, const std::vector<unsigned long>& modifierKeysyms)
+{
+    for (auto modifier : modifierKeysyms)
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, (KeySym) modifier), True, CurrentTime);
+    const auto code = XKeysymToKeycode (display, (KeySym) keysym);
+    XTestFakeKeyEvent (display, code, True, CurrentTime);
+    XSync (display, False);
+    pause (40);
+    XTestFakeKeyEvent (display, code, False, CurrentTime);
+    for (auto it = modifierKeysyms.rbegin(); it != modifierKeysyms.rend(); ++it)
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, (KeySym) *it), False, CurrentTime);
+    XSync (display, False);
+    pause (40);
+}
+
 void XSession::requestClose (WindowId window)
 {
     XEvent event {};

@@ -79,6 +79,11 @@ public:
     /** A press and release of the left button at a point of the screen. */
     void click (int x, int y);
 
+    /** A press and release of a key (an X keysym such as XK_Down), while the keys of
+        `modifierKeysyms` (XK_Control_L ...) are held, delivered to the window with the
+        keyboard focus. */
+    void pressKey (unsigned long keysym, const std::vector<unsigned long>& modifierKeysyms = {});
+
     /** What a window manager sends when the user presses the window's close button. */
     void requestClose (WindowId);
 
