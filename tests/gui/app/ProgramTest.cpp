@@ -590,9 +590,9 @@ TEST_F (Program, AUserMapsAKeyClosesTheWindowAndFindsTheMappingAgain)
                && juce::Time::getMillisecondCounter() < listDeadline)
             juce::Thread::sleep (20);
         juce::Thread::sleep (200);
-        xs.pressKey (XK_Down);
-        xs.pressKey (XK_Down);
-        xs.pressKey (XK_Return);
+        xs.pressKeyWhereFocused (XK_Down);
+        xs.pressKeyWhereFocused (XK_Down);
+        xs.pressKeyWhereFocused (XK_Return);
         juce::Thread::sleep (300);
         {
             auto edit = copy->getEdits().edit ("Choose a DAW");

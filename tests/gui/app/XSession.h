@@ -80,9 +80,17 @@ public:
     void click (int x, int y);
 
     /** A press and release of a key (an X keysym such as XK_Down), while the keys of
-        `modifierKeysyms` (XK_Control_L ...) are held, delivered to the window with the
-        keyboard focus. */
-    void pressKey (unsigned long keysym, const std::vector<unsigned long>& modifierKeysyms = {});
+        `modifierKeysyms` (XK_Control_L ...) are held, delivered to whichever window has the
+        keyboard focus now (a pop-up list that took it, say). */
+    void pressKeyWhereFocused (unsigned long keysym, const std::vector<unsigned long>& modifierKeysyms = {});
+
+    /** A press and release of a key (an X keysym, such as XK_Return) in the window that has
+        the keyboard focus, after giving it to `window`. */
+    void pressKey (WindowId window, unsigned long keysym);
+
+    /** The width of the first picture in the window's _NET_WM_ICON (the icon the desktop
+        shows for it); 0 when it has none. */
+    int iconWidth (WindowId);
 
     /** What a window manager sends when the user presses the window's close button. */
     void requestClose (WindowId);

@@ -102,6 +102,7 @@ struct FuncPageTest : ::testing::Test
             viewport.setViewPosition (0, juce::jmax (0, button.getY() - 60));
             pump (5);
         }
+        focusWindowOf (button);
         UserInput::click (button);
     }
 

@@ -103,6 +103,7 @@ struct HotkeyPageTest : ::testing::Test
                 return confirm ? KeyEntryWindow::okResult : KeyEntryWindow::cancelResult;
             });
         pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 2000);
+        focusWindowOf (page);
         UserInput::click (page.getChangeButton());
         pump (10);
         EXPECT_TRUE (seen.shown) << "the key-entry window did not open";
@@ -325,6 +326,7 @@ TEST_F (HotkeyPageTest, NamesAreCutTo16PrintableCharactersAndClearingDropsTheCus
 
     // Pasted lines and characters outside ASCII never reach the name.
     juce::SystemClipboard::copyTextToClipboard ("Line one\nLine two\r\n\tthree");
+    focusWindowOf (page);
     UserInput::click (page.getNameEditor());
     pumpUntil ([this] { return page.getNameEditor().getCurrentTextEditor() != nullptr; }, 2000);
     if (auto* editor = page.getNameEditor().getCurrentTextEditor())

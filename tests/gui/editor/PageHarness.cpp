@@ -97,8 +97,19 @@ void waitUntilClosed()
 }
 } // namespace
 
+void focusWindowOf (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    if (peer == nullptr || peer->isFocused())
+        return;
+    peer->toFront (true);
+    pumpUntil ([&component] { return component.getPeer() != nullptr && component.getPeer()->isFocused(); }, 2000);
+    pump (10);
+}
+
 void chooseItem (juce::ComboBox& box, int index)
 {
+    focusWindowOf (box);
     auto* list = openList (box);
     if (list == nullptr)
         return;
@@ -123,6 +134,7 @@ void chooseItem (juce::ComboBox& box, int index)
 
 void openAndDismiss (juce::ComboBox& box)
 {
+    focusWindowOf (box);
     if (auto* list = openList (box))
         UserInput::pressKey (*list, juce::KeyPress (juce::KeyPress::escapeKey));
     waitUntilClosed();
@@ -130,21 +142,32 @@ void openAndDismiss (juce::ComboBox& box)
 
 void typeIntoLabel (juce::Label& label, const juce::String& text)
 {
+    focusWindowOf (label);
     UserInput::click (label);
-    pumpUntil ([&label] { return label.getCurrentTextEditor() != nullptr; }, 2000);
+
+    // The click brings the window to the front. On the bare X server the focus events that
+    // follow may hand the keyboard focus back to the component that had it before the last
+    // menu or dialog (a choice box); a user would click into the editor again.
+    auto editorHasFocus = [&label]
+    { return label.getCurrentTextEditor() != nullptr && label.getCurrentTextEditor()->hasKeyboardFocus (true); };
+    auto keepFocusInEditor = [&]
+    {
+        pump (50);
+        if (auto* editor = label.getCurrentTextEditor(); editor != nullptr && !editorHasFocus())
+            editor->grabKeyboardFocus();
+        pumpUntil (editorHasFocus, 2000);
+    };
+    keepFocusInEditor();
+
     if (auto* editor = label.getCurrentTextEditor())
     {
         UserInput::pressKey (*editor, juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
         UserInput::pressKey (*editor, juce::KeyPress (juce::KeyPress::backspaceKey));
         UserInput::type (*editor, text);
+        keepFocusInEditor();
         UserInput::pressKey (*editor, juce::KeyPress (juce::KeyPress::returnKey));
     }
     pump (10);
-}
-
-juce::KeyPress keyOf (int keyCode, juce::ModifierKeys modifiers, juce::juce_wchar character)
-{
-    return juce::KeyPress (keyCode, modifiers, character);
 }
 
 } // namespace ordel::test

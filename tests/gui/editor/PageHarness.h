@@ -75,14 +75,18 @@ private:
     hears its shown item chosen again), the item is highlighted and Return takes it. */
 void chooseItem (juce::ComboBox& box, int index);
 
+/** Gives the window of `component` the keyboard focus of the X server, as a desktop's window
+    manager does when the user goes back to it, and waits until it has it. On the bare X
+    server the tests run on, a window that lost the focus to a menu or a dialog gets it back
+    only when it asks; if that happened in the middle of a click, the focus would move to the
+    button between its press and its release. */
+void focusWindowOf (juce::Component& component);
+
 /** Opens the list of `box` with a click and closes it again with Escape. */
 void openAndDismiss (juce::ComboBox& box);
 
 /** Clicks `label` (edited on a single click), replaces its text by typing `text` and ends
     with Return. */
 void typeIntoLabel (juce::Label& label, const juce::String& text);
-
-/** A key press with modifiers, as the keyboard sends it. */
-juce::KeyPress keyOf (int keyCode, juce::ModifierKeys modifiers = {}, juce::juce_wchar character = 0);
 
 } // namespace ordel::test

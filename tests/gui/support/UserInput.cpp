@@ -34,7 +34,7 @@ juce::int64 eventTime (int millisecondsAfterPrevious = 1000)
 constexpr int clickDuration = 80;
 
 void send (juce::Component& component, juce::Point<int> position, juce::ModifierKeys modifiers,
-           int millisecondsAfterPrevious = 1000)
+           int millisecondsAfterPrevious = 1000, bool thenPump = true)
 {
     auto* peer = component.getPeer();
     jassert (peer != nullptr); // the component must be on screen
@@ -46,7 +46,8 @@ void send (juce::Component& component, juce::Point<int> position, juce::Modifier
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, modifiers,
                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                             eventTime (millisecondsAfterPrevious));
-    pump (2);
+    if (thenPump)
+        pump (2);
 }
 
 juce::ModifierKeys withoutButtons (juce::ModifierKeys modifiers) { return modifiers.withoutMouseButtons(); }
@@ -59,8 +60,11 @@ void moveTo (juce::Component& component, juce::Point<int> position)
 
 void click (juce::Component& component, juce::Point<int> position, juce::ModifierKeys buttonAndModifiers)
 {
+    // Nothing runs between the press and the release: the X server's answer to the window
+    // coming to the front (a change of keyboard focus) would make a button look at the real
+    // pointer, which is not where these events are, and forget that it is held down.
     moveTo (component, position);
-    send (component, position, buttonAndModifiers);
+    send (component, position, buttonAndModifiers, 1000, false);
     send (component, position, withoutButtons (buttonAndModifiers), clickDuration);
     pump (5);
 }
