@@ -193,6 +193,23 @@ TEST_F (ButtonSectionTest, KeysShowTheirAssignmentsAndLockedKeysTheKeyTheyAreLoc
     }
 }
 
+TEST_F (ButtonSectionTest, AWholeRepaintDrawsTheNewCaptionOfAKey)
+{
+    auto& k = key (120);
+    const auto area = section->getLocalArea (&k, k.getLocalBounds());
+    {
+        auto edit = bench.edits().edit ("Clear");
+        edit.clearAssignment (edit.control (120));
+    }
+    EXPECT_EQ (brightPixels (paintNow(), area), 0);
+
+    assignFunction (120, "WWW");
+    EXPECT_GT (brightPixels (paintNow(), area), 20);
+
+    assignFunction (120, "");
+    EXPECT_EQ (brightPixels (paintNow(), area), 0);
+}
+
 //==========================================================================================
 // Drag and drop
 

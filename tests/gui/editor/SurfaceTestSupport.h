@@ -23,6 +23,17 @@ namespace ordel::test
 constexpr int surfaceWidth = 564;
 constexpr int surfaceHeight = 565;
 
+/** How many pixels of `area` of `image` are bright (a caption's white text). */
+inline int brightPixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).getBrightness() > 0.8f)
+                ++count;
+    return count;
+}
+
 /** What the editor main view does when a control's button is clicked: the previous
     selection goes off, the clicked button goes on and becomes the selection. Records the
     control ids it selected, in order. */
