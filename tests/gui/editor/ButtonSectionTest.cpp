@@ -386,6 +386,28 @@ TEST_F (ButtonSectionTest, ClicksOutsideEveryKeyAndAtTheEdgesChangeNothing)
     EXPECT_FALSE (slotFlags().slotChanged[0]);
 }
 
+TEST_F (ButtonSectionTest, TheWheelScrollsTheLastBlockIntoViewWithTheGridsMargin)
+{
+    auto* viewport = section->getButtonSection().findParentComponentOfClass<juce::Viewport>();
+    ASSERT_NE (viewport, nullptr);
+    const auto gridOffset = [&] { return viewport->getLocalPoint (&keys(), juce::Point<int>()); };
+    EXPECT_EQ (gridOffset(), juce::Point<int> (4, 4));
+    EXPECT_TRUE (viewport->isVerticalScrollBarShown());
+    EXPECT_FALSE (viewport->isHorizontalScrollBarShown());
+
+    for (int turn = 0; turn < 10; ++turn)
+        turnWheel (keys(), { 300, 300 }, -1.0f);
+
+    // Scrolled to the end: the grid moved up only, and its last key can be chosen.
+    EXPECT_EQ (gridOffset().x, 4);
+    EXPECT_EQ (gridOffset().y + keys().getHeight(), viewport->getViewHeight());
+    const auto lastKey = viewport->getLocalArea (&key (180), key (180).getLocalBounds());
+    EXPECT_TRUE (viewport->getLocalBounds().contains (lastKey)) << lastKey.toString();
+    UserInput::click (key (180));
+    EXPECT_EQ (selection.selections.getLast(), 180);
+    std::cerr << saveScreenshot (*section, "ButtonSection-scrolled") << "\n";
+}
+
 TEST_F (ButtonSectionTest, AHostileDocumentDrawsWithoutFailing)
 {
     auto entry = bench.document().getDawEntry (0, cubase);
