@@ -2,6 +2,7 @@
 
 #include "catalogue/DawCatalogue.h"
 #include "editor/ButtonSection.h"
+#include "editor/EditorColours.h"
 #include "editor/FuncSection.h"
 #include "model/SlotFlags.h"
 
@@ -432,13 +433,24 @@ TEST_F (ButtonSectionTest, AHostileDocumentDrawsWithoutFailing)
     std::cerr << saveScreenshot (*section, "ButtonSection-hostile-document") << "\n";
 }
 
-TEST_F (ButtonSectionTest, Screenshot)
+TEST_F (ButtonSectionTest, TheSelectedKeyIsDrawnWithTheAccentOutline)
 {
-    lock (117, 117);
-    lock (133, 117);
     UserInput::click (key (122));
-    paintNow();
-    std::cerr << saveScreenshot (*section, "ButtonSection-func-section") << "\n";
+    UserInput::moveTo (*section, { 280, 30 }); // the mouse off the keys
+    const auto image = paintNow();
+    const auto topEdgeOf = [this] (int id)
+    {
+        auto& k = key (id);
+        return section->getLocalPoint (&k, juce::Point<int> (k.getWidth() / 2, 0));
+    };
+
+    const auto selected = image.getPixelAt (topEdgeOf (122).x, topEdgeOf (122).y);
+    EXPECT_EQ (selected.getRed(), NsQ7mira::EditorColours::skyBlue.getRed()) << selected.toDisplayString (true);
+    EXPECT_EQ (selected.getGreen(), NsQ7mira::EditorColours::skyBlue.getGreen());
+    EXPECT_EQ (selected.getBlue(), NsQ7mira::EditorColours::skyBlue.getBlue());
+    const auto other = image.getPixelAt (topEdgeOf (123).x, topEdgeOf (123).y);
+    EXPECT_NE (other.withAlpha (1.0f), NsQ7mira::EditorColours::skyBlue);
+    std::cerr << saveScreenshot (*section, "ButtonSection-selected-key") << "\n";
 }
 
 } // namespace
