@@ -25,6 +25,9 @@ ButtonLayer::ButtonLayer (int rowOfLayer, ordel::DocumentEditor& edits)
         key->setColour (juce::TextButton::buttonColourId, Colours::editorDarkGrey);
         key->setColour (juce::TextButton::buttonOnColourId, Colours::editorDarkGrey);
         key->setLookAndFeel (&keyLook);
+        // A key is drawn again only when it changes (its caption, the mouse, its selection),
+        // not whenever the grid is: laying out 80 captions is most of a whole grid's paint.
+        key->setBufferedToImage (true);
         addAndMakeVisible (*key);
         editorState().keyButtonGrid[(size_t) (row * EditorState::keysPerRow + i)] = key.get();
         keys[(size_t) i] = std::move (key);

@@ -22,7 +22,9 @@ FuncSection::FuncSection (ordel::DocumentEditor& editsToUse)
     header.setText (headerText (edits.getDocument()), juce::dontSendNotification);
     addAndMakeVisible (header);
 
-    viewport.setViewedComponent (&buttonSection, false);
+    scrolledArea.setInterceptsMouseClicks (false, true);
+    scrolledArea.addAndMakeVisible (buttonSection);
+    viewport.setViewedComponent (&scrolledArea, false);
     viewport.setScrollBarsShown (true, false);
 
     frame.setTabBarDepth (0);
@@ -69,6 +71,7 @@ void FuncSection::resized()
     header.setBounds (layout.header);
     frame.setBounds (layout.frame);
     buttonSection.setBounds (layout.buttonSection);
+    scrolledArea.setSize (layout.buttonSection.getRight(), layout.buttonSection.getBottom());
 }
 
 } // namespace NsQ7mira

@@ -37,6 +37,9 @@ private:
     juce::Label header;
     juce::TabbedComponent frame { juce::TabbedButtonBar::TabsAtTop };
     juce::Viewport viewport;
+    /** What the viewport scrolls: the key grid with its margin, so scrolling moves both
+        (the viewport itself would take the grid's own offset for a scroll position). */
+    juce::Component scrolledArea;
     ButtonSection buttonSection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FuncSection)

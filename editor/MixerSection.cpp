@@ -249,6 +249,11 @@ MixerSection::MixerSection (ordel::DocumentEditor& editsToUse)
         setButtonColours (*pedalButtons[(size_t) n], Colours::editorDarkGrey, Colours::transparentBlack);
     }
 
+    // Each child is drawn again only when it changes, not whenever the picture is: laying
+    // out the captions is most of a whole view's paint.
+    for (auto* child : getChildren())
+        child->setBufferedToImage (true);
+
     refreshControlCaptions();
     refreshSlotView();
     bankButtons[(size_t) state.currentBank - 1]->setToggleState (true, juce::dontSendNotification);

@@ -54,6 +54,27 @@ void BM_SurfaceRepaint_Both (benchmark::State& state)
     snapshotRepeatedly (state, surface.both);
 }
 
+/** The same after every control has changed (a new DAW or a loaded file): no child can be
+    drawn from its image, every caption is laid out again. */
+void BM_SurfaceRepaint_BothAfterEveryControlChanged (benchmark::State& state)
+{
+    Surface surface;
+    juce::Array<juce::Component*> children;
+    for (auto* child : surface.mixer->getChildren())
+        children.add (child);
+    for (int row = 0; row < 5; ++row)
+        for (int i = 0; i < 16; ++i)
+            children.add (&surface.keys->getButtonSection().getKey (row, i));
+
+    for (auto _ : state)
+    {
+        for (auto* child : children)
+            child->repaint();
+        auto image = surface.both.createComponentSnapshot (surface.both.getLocalBounds(), true, 1.0f);
+        benchmark::DoNotOptimize (image);
+    }
+}
+
 void BM_SurfaceRepaint_MixerSection (benchmark::State& state)
 {
     Surface surface;
@@ -120,6 +141,7 @@ void BM_SurfacePart_OneKey (benchmark::State& state)
     BENCHMARK (name)->Unit (benchmark::kMillisecond)->Repetitions (7)->ReportAggregatesOnly (true)
 
 SURFACE_BENCHMARK (BM_SurfaceRepaint_Both);
+SURFACE_BENCHMARK (BM_SurfaceRepaint_BothAfterEveryControlChanged);
 SURFACE_BENCHMARK (BM_SurfaceRepaint_MixerSection);
 SURFACE_BENCHMARK (BM_SurfaceRepaint_KeyGrid);
 SURFACE_BENCHMARK (BM_SurfacePart_PictureAtViewSize);

@@ -2,6 +2,7 @@
 
 #include "catalogue/DawCatalogue.h"
 #include "editor/ButtonSection.h"
+#include "editor/EditorColours.h"
 #include "editor/FuncSection.h"
 #include "model/SlotFlags.h"
 
@@ -193,6 +194,23 @@ TEST_F (ButtonSectionTest, KeysShowTheirAssignmentsAndLockedKeysTheKeyTheyAreLoc
     }
 }
 
+TEST_F (ButtonSectionTest, AWholeRepaintDrawsTheNewCaptionOfAKey)
+{
+    auto& k = key (120);
+    const auto area = section->getLocalArea (&k, k.getLocalBounds());
+    {
+        auto edit = bench.edits().edit ("Clear");
+        edit.clearAssignment (edit.control (120));
+    }
+    EXPECT_EQ (brightPixels (paintNow(), area), 0);
+
+    assignFunction (120, "WWW");
+    EXPECT_GT (brightPixels (paintNow(), area), 20);
+
+    assignFunction (120, "");
+    EXPECT_EQ (brightPixels (paintNow(), area), 0);
+}
+
 //==========================================================================================
 // Drag and drop
 
@@ -369,6 +387,28 @@ TEST_F (ButtonSectionTest, ClicksOutsideEveryKeyAndAtTheEdgesChangeNothing)
     EXPECT_FALSE (slotFlags().slotChanged[0]);
 }
 
+TEST_F (ButtonSectionTest, TheWheelScrollsTheLastBlockIntoViewWithTheGridsMargin)
+{
+    auto* viewport = section->getButtonSection().findParentComponentOfClass<juce::Viewport>();
+    ASSERT_NE (viewport, nullptr);
+    const auto gridOffset = [&] { return viewport->getLocalPoint (&keys(), juce::Point<int>()); };
+    EXPECT_EQ (gridOffset(), juce::Point<int> (4, 4));
+    EXPECT_TRUE (viewport->isVerticalScrollBarShown());
+    EXPECT_FALSE (viewport->isHorizontalScrollBarShown());
+
+    for (int turn = 0; turn < 10; ++turn)
+        turnWheel (keys(), { 300, 300 }, -1.0f);
+
+    // Scrolled to the end: the grid moved up only, and its last key can be chosen.
+    EXPECT_EQ (gridOffset().x, 4);
+    EXPECT_EQ (gridOffset().y + keys().getHeight(), viewport->getViewHeight());
+    const auto lastKey = viewport->getLocalArea (&key (180), key (180).getLocalBounds());
+    EXPECT_TRUE (viewport->getLocalBounds().contains (lastKey)) << lastKey.toString();
+    UserInput::click (key (180));
+    EXPECT_EQ (selection.selections.getLast(), 180);
+    std::cerr << saveScreenshot (*section, "ButtonSection-scrolled") << "\n";
+}
+
 TEST_F (ButtonSectionTest, AHostileDocumentDrawsWithoutFailing)
 {
     auto entry = bench.document().getDawEntry (0, cubase);
@@ -393,13 +433,24 @@ TEST_F (ButtonSectionTest, AHostileDocumentDrawsWithoutFailing)
     std::cerr << saveScreenshot (*section, "ButtonSection-hostile-document") << "\n";
 }
 
-TEST_F (ButtonSectionTest, Screenshot)
+TEST_F (ButtonSectionTest, TheSelectedKeyIsDrawnWithTheAccentOutline)
 {
-    lock (117, 117);
-    lock (133, 117);
     UserInput::click (key (122));
-    paintNow();
-    std::cerr << saveScreenshot (*section, "ButtonSection-func-section") << "\n";
+    UserInput::moveTo (*section, { 280, 30 }); // the mouse off the keys
+    const auto image = paintNow();
+    const auto topEdgeOf = [this] (int id)
+    {
+        auto& k = key (id);
+        return section->getLocalPoint (&k, juce::Point<int> (k.getWidth() / 2, 0));
+    };
+
+    const auto selected = image.getPixelAt (topEdgeOf (122).x, topEdgeOf (122).y);
+    EXPECT_EQ (selected.getRed(), NsQ7mira::EditorColours::skyBlue.getRed()) << selected.toDisplayString (true);
+    EXPECT_EQ (selected.getGreen(), NsQ7mira::EditorColours::skyBlue.getGreen());
+    EXPECT_EQ (selected.getBlue(), NsQ7mira::EditorColours::skyBlue.getBlue());
+    const auto other = image.getPixelAt (topEdgeOf (123).x, topEdgeOf (123).y);
+    EXPECT_NE (other.withAlpha (1.0f), NsQ7mira::EditorColours::skyBlue);
+    std::cerr << saveScreenshot (*section, "ButtonSection-selected-key") << "\n";
 }
 
 } // namespace

@@ -625,6 +625,22 @@ TEST_F (MixerSectionTest, CaptionsAndTooltipsFollowTheLiveDocumentThroughTheDoor
     EXPECT_EQ (bench.heldImage (0), bench.encodedImage (0));
 }
 
+TEST_F (MixerSectionTest, AWholeRepaintDrawsTheNewCaptions)
+{
+    const auto strip = button ("stripButton3").getBounds().reduced (4);
+    const auto knobCaption = findById (*mixer, "channelLabel3")->getBounds();
+    assignFunction (13, "");
+    assignFunction (4, "");
+    EXPECT_EQ (brightPixels (paintNow(), strip), 0);
+    EXPECT_EQ (brightPixels (paintNow(), knobCaption), 0);
+
+    assignFunction (13, "WWW");
+    assignFunction (4, "WWW");
+    const auto image = paintNow();
+    EXPECT_GT (brightPixels (image, strip), 20);
+    EXPECT_GT (brightPixels (image, knobCaption), 20);
+}
+
 TEST_F (MixerSectionTest, ASlotWithoutDawShowsNoCaptionsAndItsNumber)
 {
     bench.setSlotDaw (0, 0);

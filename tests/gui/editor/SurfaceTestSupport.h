@@ -23,6 +23,37 @@ namespace ordel::test
 constexpr int surfaceWidth = 564;
 constexpr int surfaceHeight = 565;
 
+/** How many pixels of `area` of `image` are bright (a caption's white text). */
+inline int brightPixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).getBrightness() > 0.8f)
+                ++count;
+    return count;
+}
+
+/** Turns the mouse wheel over `position` of `component` (on screen): negative `deltaY`
+    scrolls down. */
+inline void turnWheel (juce::Component& component, juce::Point<int> position, float deltaY)
+{
+    auto* peer = component.getPeer();
+    if (peer == nullptr)
+        return;
+    UserInput::moveTo (component, position);
+    juce::MouseWheelDetails wheel;
+    wheel.deltaX = 0.0f;
+    wheel.deltaY = deltaY;
+    wheel.isReversed = false;
+    wheel.isSmooth = false;
+    wheel.isInertial = false;
+    peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse,
+                            peer->getComponent().getLocalPoint (&component, position).toFloat(),
+                            juce::Time::currentTimeMillis(), wheel);
+    pump (5);
+}
+
 /** What the editor main view does when a control's button is clicked: the previous
     selection goes off, the clicked button goes on and becomes the selection. Records the
     control ids it selected, in order. */
