@@ -92,6 +92,11 @@ void UpgradeWorld::serveCatalogue (const juce::String& entries, const juce::Stri
                                                         + "</firmwares>\n");
 }
 
+void UpgradeWorld::serveRawFile (const juce::String& path, const juce::String& content)
+{
+    siteFolder.getChildFile (path).replaceWithText (content);
+}
+
 juce::String UpgradeWorld::catalogueEntry (int pid, const juce::String& name, const juce::String& version,
                                            const juce::String& fw, const juce::String& sha256)
 {
