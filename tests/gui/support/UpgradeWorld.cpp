@@ -130,6 +130,8 @@ WizardOnScreen::WizardOnScreen (int model, bool catalogueMode)
     : component (std::make_unique<vantor::FirmwareUpgradeComponent> (model, catalogueMode))
     , window (std::make_unique<TestWindow> (*component, component->getWidth(), component->getHeight()))
 {
+    // The window's border takes a little of its size: the wizard keeps its own.
+    window->setContentComponentSize (vantor::FirmwareUpgradeComponent::width, vantor::FirmwareUpgradeComponent::height);
     component->grabKeyboardFocus();
 }
 
