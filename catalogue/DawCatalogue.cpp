@@ -138,8 +138,8 @@ constexpr int mcuStripNoteBase[5] = { 32, 0, 8, 16, 24 };
 // The same switches in the HUI function list (bank 1: MON 1..8).
 constexpr int huiStripFunctionBase[5] = { 112, 104, 96, 88, 80 };
 
-// The six buttons beside the fader: the transport with its cycle switch.
-constexpr int mcuTransportNotes[6] = { 91, 92, 93, 94, 95, 86 };
+// The six buttons beside the fader: the transport, then the DAW's loop switch.
+constexpr int mcuTransportNotes[5] = { 91, 92, 93, 94, 95 };
 constexpr int huiTransportFunctions[6] = { 3, 4, 1, 2, 5, 6 };
 
 constexpr int mcuScrubNote = 101;
@@ -201,7 +201,8 @@ SlotImage buildImage (int dawIndex, const data::DawDefaults& daw)
     }
 
     for (int i = 0; i < 6; ++i)
-        put (207 + i, hui ? huiFunctionRecord (huiTransportFunctions[i]) : noteRecord (mcuTransportNotes[i]));
+        put (207 + i, hui ? huiFunctionRecord (huiTransportFunctions[i])
+                          : noteRecord (i < 5 ? mcuTransportNotes[i] : daw.loopNote));
 
     // The pedals are the foot-switch notes whatever the protocol.
     put (213, noteRecord (pedalNotes[0]));

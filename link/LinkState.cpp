@@ -15,6 +15,8 @@ void LinkState::reset()
     announced = false;
     tickCount = 0;
     rememberedOutputs.clear();
+    lastSendFailure = {};
+    sendingSlot = -1;
     clearReplyFlags();
 }
 

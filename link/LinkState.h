@@ -2,7 +2,7 @@
 
 #include "catalogue/DeviceConstants.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_devices/juce_audio_devices.h>
 
 #include <array>
 #include <atomic>
@@ -46,7 +46,17 @@ struct LinkState
     bool autoSend = true; ///< the sync timer sends pending slots
     bool announced = false; ///< the announcement went out for the current output list
     int tickCount = 0; ///< timer ticks while the announcement is outstanding
-    juce::StringArray rememberedOutputs; ///< output names at the last successful announcement
+    /** The outputs (names and identifiers) at the last successful announcement: a unit that
+        restarts under the same port names comes back with new identifiers and is greeted
+        again. */
+    juce::Array<juce::MidiDeviceInfo> rememberedOutputs;
+
+    /** What the last automatic send of each slot failed with (the transfer's own message);
+        empty once the slot was sent, or when it has not failed. */
+    std::array<juce::String, numSlots> lastSendFailure;
+
+    /** The slot whose transfer is running now, -1 when none. */
+    int sendingSlot = -1;
 
     /** Per flag: noReply, 0 (answered with velocity 0x7F) or 1 (any other velocity). */
     std::array<std::atomic<std::uint8_t>, numReplyFlags> replyFlags;

@@ -1,6 +1,7 @@
 #include "link/MappingTransfer.h"
 
 #include "link/Host.h"
+#include "link/LinkListener.h"
 #include "link/LinkState.h"
 #include "model/SinFold.h"
 #include "model/SlotEncoder.h"
@@ -276,15 +277,24 @@ void syncChangedSlots()
         if (!host->getSlotDaw (s).has_value())
             continue; // no DAW chosen: stays pending until one is
 
-        if (host->sendToDevice (s).wasOk())
+        state.sendingSlot = s;
+        linkListeners().call ([s] (LinkListener& l) { l.slotTransferStarting (s); });
+        const auto result = host->sendToDevice (s);
+        state.sendingSlot = -1;
+
+        if (result.wasOk())
         {
             state.slotPending[i] = false;
             flags.slotChanged[i] = false;
+            state.lastSendFailure[i].clear();
         }
-        else if (++state.retryCount > 1)
+        else
         {
-            state.slotPending[i] = false; // given up until the slot is edited again
+            state.lastSendFailure[i] = result.getErrorMessage();
+            if (++state.retryCount > 1)
+                state.slotPending[i] = false; // given up until the slot is edited again
         }
+        linkListeners().call ([s, &result] (LinkListener& l) { l.slotTransferEnded (s, result); });
     }
 }
 

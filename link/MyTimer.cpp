@@ -1,6 +1,7 @@
 #include "link/MyTimer.h"
 
 #include "link/Host.h"
+#include "link/LinkListener.h"
 #include "link/LinkState.h"
 #include "link/MappingTransfer.h"
 #include "model/SlotFlags.h"
@@ -27,7 +28,7 @@ void MyTimer::timerCallback()
         return;
 
     auto& state = linkState();
-    const auto outputs = ordel::platform::services().midi->getOutputNames();
+    const auto outputs = ordel::platform::services().midi->getOutputDevices();
 
     if (state.autoReconnect && !state.transferBusy)
         host->openDeviceInput (q7MiraProductId, state.reconnectOpens);
@@ -58,6 +59,7 @@ void MyTimer::timerCallback()
         syncChangedSlots();
 
     startTimer (work ? busyPeriod : idlePeriod);
+    linkListeners().call ([] (LinkListener& l) { l.linkTicked(); });
 }
 
 } // namespace NsQ7mira

@@ -39,6 +39,18 @@ public:
     virtual juce::StringArray getInputNames() = 0;
     virtual juce::StringArray getOutputNames() = 0;
 
+    /** The current MIDI outputs with their identifiers, in the same order as their names.
+        A name says nothing of a device that went away and came back under the same name;
+        the identifier does (ALSA gives a restarted client a new one). Ports without
+        identifiers of their own report their names. */
+    virtual juce::Array<juce::MidiDeviceInfo> getOutputDevices()
+    {
+        juce::Array<juce::MidiDeviceInfo> devices;
+        for (const auto& name : getOutputNames())
+            devices.add ({ name, name });
+        return devices;
+    }
+
     /** Opens the first input whose name equals `name` exactly, delivering to `callback`
         (which must outlive the port). Null when there is no such input, it cannot be
         opened or `callback` is null. The port is returned stopped: what arrives before

@@ -111,6 +111,11 @@ public:
         return sequencerIsReachable() ? namesOf (juce::MidiOutput::getAvailableDevices()) : juce::StringArray();
     }
 
+    juce::Array<juce::MidiDeviceInfo> getOutputDevices() override
+    {
+        return sequencerIsReachable() ? juce::MidiOutput::getAvailableDevices() : juce::Array<juce::MidiDeviceInfo>();
+    }
+
     std::unique_ptr<MidiInputPort> openInput (const juce::String& name, juce::MidiInputCallback* callback) override
     {
         if (callback == nullptr || !sequencerIsReachable())

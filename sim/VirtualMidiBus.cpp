@@ -185,6 +185,15 @@ juce::StringArray VirtualMidiBus::getOutputNames()
     return names;
 }
 
+juce::Array<juce::MidiDeviceInfo> VirtualMidiBus::getOutputDevices()
+{
+    std::lock_guard<std::mutex> lock (portsLock);
+    juce::Array<juce::MidiDeviceInfo> devices;
+    for (const auto& output : outputs)
+        devices.add ({ output.name, "virtual-" + juce::String (output.id) });
+    return devices;
+}
+
 std::unique_ptr<platform::MidiInputPort> VirtualMidiBus::openInput (const juce::String& name,
                                                                     juce::MidiInputCallback* callback)
 {

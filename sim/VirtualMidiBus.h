@@ -82,6 +82,9 @@ public:
     // platform::MidiPorts
     juce::StringArray getInputNames() override;
     juce::StringArray getOutputNames() override;
+    /** A port's identifier is "virtual-" and the id it got when attached, so a port
+        attached again (a device plugged in again) has a new one. */
+    juce::Array<juce::MidiDeviceInfo> getOutputDevices() override;
     std::unique_ptr<platform::MidiInputPort> openInput (const juce::String& name,
                                                         juce::MidiInputCallback* callback) override;
     std::unique_ptr<platform::MidiOutputPort> openOutput (const juce::String& name) override;

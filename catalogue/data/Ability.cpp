@@ -1,4 +1,10 @@
 // Ability: Mackie Control names and factory mapping.
+//
+// Where the names come from: the standard names of the switches, with a few of our own
+// guesses; no documentation of Ability's Mackie Control support was found, so every name
+// here is a best guess. The rows the catalogue's rules fix (the shared rows, 48/49 "1<" ">1"
+// and the four lamps 113-116) follow those rules. The default key bindings of the shortcut
+// keys are best guesses too.
 
 #include "catalogue/data/DawData.h"
 
@@ -9,7 +15,7 @@ const DawDefaults& ability()
 {
     using namespace key;
     static const DawDefaults defaults {
-        // Labels: what Ability's Mackie Control support does with each switch.
+        // Labels (best guesses): what Ability's Mackie Control support does with each switch.
         {
             { 40, "Track" },      { 41, "Send" },         { 42, "Pan" },          { 43, "Plug-in" },
             { 44, "EQ" },         { 45, "Instrument" },   { 48, "1<" },           { 49, ">1" },

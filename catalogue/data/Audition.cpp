@@ -1,4 +1,11 @@
 // Adobe audition: Mackie Control names and factory mapping.
+//
+// Where the names come from: our own reconstruction of Adobe audition's Mackie Control
+// support, on the standard layout of the switches. No documentation of Adobe's on what each
+// switch does was at hand when the tables were checked, so every name here is a best guess.
+// The rows the catalogue's rules fix (the shared rows, 48/49 "1<" ">1", and 40, 41 and 43
+// empty) follow those rules. The default key bindings of the shortcut keys are best guesses
+// too.
 
 #include "catalogue/data/DawData.h"
 
@@ -9,7 +16,8 @@ const DawDefaults& audition()
 {
     using namespace key;
     static const DawDefaults defaults {
-        // Labels: what Adobe audition's Mackie Control support does with each switch; it gives 40, 41 and 43 no
+        // Labels (best guesses): what Adobe audition's Mackie Control support does with each switch; it gives 40, 41
+        // and 43 no
         // function.
         {
             { 42, "Pan" },        { 44, "EQ" },          { 45, "Sends" },       { 48, "1<" },     { 49, ">1" },

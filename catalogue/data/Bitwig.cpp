@@ -1,4 +1,21 @@
 // Bitwig: Mackie Control names and factory mapping.
+//
+// Where the names come from: Bitwig's own controller-extension source for the Mackie MCU
+// Pro (bitwig-extensions, controllers/mackie: MackieMcuProExtension.java and its layer and
+// assignment classes, read at fff4919f, August 2026), and the "Mackie Control Universal"
+// PDF Bitwig ships with it (2021; where the two differ, the code is newer and wins). Rows
+// 43-45 are the V-Pot modes and device shortcuts, F1-F8 Bitwig's fixed functions (the menus
+// open while the key is held), 62-69 its reuse of the view buttons; 67 (clip action) is
+// read from the code's call, not stated in words.
+//
+// Rows the catalogue's rules fix, kept although Bitwig does otherwise:
+// 51 stays "Toggle VU" (Bitwig opens its Global View settings page there); 101 "Scrub",
+// 102 "User A" and 103 "User B" stay although Bitwig gives them no function; 113 and 114
+// stay empty although Bitwig lights its SMPTE and Beats lamps there. Trim (76) is empty:
+// Bitwig gives it no function.
+//
+// The default key bindings of the shortcut keys are from our knowledge of Bitwig, not
+// checked against its documentation.
 
 #include "catalogue/data/DawData.h"
 
@@ -9,64 +26,64 @@ const DawDefaults& bitwig()
 {
     using namespace key;
     static const DawDefaults defaults {
-        // Labels: what Bitwig's Mackie Control support does with each switch.
+        // Labels: what Bitwig's Mackie Control extension does with each switch of a Mackie MCU Pro.
         {
             { 40, "Track" },
             { 41, "Send" },
             { 42, "Pan" },
-            { 43, "Device" },
-            { 44, "EQ" },
-            { 45, "Instrument" },
+            { 43, "Plug-in" },
+            { 44, "EQ+" },
+            { 45, "Instru- ment" },
             { 48, "|<" },
             { 49, ">|" },
             { 51, "Toggle VU" },
             { 52, "Name/ Value" },
             { 53, "SMPTE/ Beats" },
-            { 54, "F1" },
-            { 55, "F2" },
-            { 56, "F3" },
-            { 57, "F4" },
-            { 58, "F5" },
-            { 59, "F6" },
-            { 60, "F7" },
-            { 61, "F8" },
-            { 62, "Instr. Tracks" },
-            { 63, "Inputs" },
-            { 64, "Audio Tracks" },
-            { 65, "Instrument View" },
-            { 66, "FX Tracks" },
-            { 67, "Groups" },
-            { 68, "Master" },
-            { 69, "User" },
+            { 54, "Reset Override" },
+            { 55, "Ret. to Arrange" },
+            { 56, "Fill Mode" },
+            { 57, "Quantize Menu" },
+            { 58, "Groove Menu" },
+            { 59, "Tempo Menu" },
+            { 60, "Save" },
+            { 61, "Clip Menu" },
+            { 62, "Note FX" },
+            { 63, "Arrange/ Mix" },
+            { 64, "Device Panel" },
+            { 65, "Editor" },
+            { 66, "Follow" },
+            { 67, "Clip Action" },
+            { 68, "Create Clip" },
+            { 69, "Step Seq." },
             { 70, "Shift" },
             { 71, "Option" },
             { 72, "Control" },
             { 73, "Alt" },
-            { 74, "Read/ Off" },
+            { 74, "Auto Write" },
             { 75, "Write" },
-            { 76, "Trim" },
             { 77, "Touch" },
             { 78, "Latch" },
-            { 79, "Group" },
+            { 79, "Clip Launcher" },
             { 80, "Save" },
             { 81, "Undo" },
             { 82, "Cancel" },
             { 83, "Enter" },
-            { 84, "Marker" },
-            { 85, "Nudge" },
+            { 84, "Cue Marker" },
+            { 85, "Note Play" },
             { 86, "Loop" },
             { 87, "Punch In" },
             { 88, "Punch Out" },
-            { 89, "Metronome" },
-            { 90, "Solo" },
+            { 89, "Metro- nome" },
+            { 90, "Solo Selected" },
             { 101, "Scrub" },
             { 102, "User A" },
             { 103, "User B" },
         },
-        // Function keys 101..148, layer by layer.
+        // Function keys 101..148, layer by layer. Bitwig leaves Trim (76) unassigned, so its
+        // key takes Option, which Bitwig uses as a modifier.
         {
             40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63,
-            64, 65, 66, 67, 68, 69, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 70,
+            64, 65, 66, 67, 68, 69, 74, 75, 71, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 70,
         },
         // Shortcuts on keys 149..180, with Bitwig's default key bindings.
         {

@@ -1,4 +1,15 @@
 // Cakewalk: Mackie Control names and factory mapping.
+//
+// Where the names come from, in part: Cakewalk's own help page for its Mackie Control
+// surface plug-in ("Working with the Mackie Control", SONAR era). It says that F1-F8 each
+// run a menu command the user assigns in the plug-in's dialog, hence "F1 User Cmd"
+// (together with Cakewalk's M1 modifier they run eight preset commands printed on
+// Cakewalk's own overlay), and that each assignment button (40-45) selects its parameter
+// for many channels on the first press and for the selected channel on the second.
+//
+// The page does not give the names on Cakewalk's overlay, nor a table of the other
+// switches: the remaining names are our own reconstruction of Cakewalk's support, to be
+// taken as best guesses, as are the default key bindings of the shortcut keys.
 
 #include "catalogue/data/DawData.h"
 
@@ -9,15 +20,16 @@ const DawDefaults& cakewalk()
 {
     using namespace key;
     static const DawDefaults defaults {
-        // Labels: what Cakewalk's Mackie Control surface plug-in does with each switch.
+        // Labels: what Cakewalk's Mackie Control surface plug-in does with each switch; "User Cmd"
+        // marks an F-key the user assigns a command to.
         {
             { 40, "Track" },        { 41, "Send" },         { 42, "Pan" },
             { 43, "FX" },           { 44, "EQ" },           { 45, "Synth" },
             { 48, "1<" },           { 49, ">1" },           { 51, "Tracks/ Buses" },
-            { 52, "Name/ Value" },  { 53, "SMPTE/ Beats" }, { 54, "F1" },
-            { 55, "F2" },           { 56, "F3" },           { 57, "F4" },
-            { 58, "F5" },           { 59, "F6" },           { 60, "F7" },
-            { 61, "F8" },           { 62, "MIDI Tracks" },  { 63, "Inputs" },
+            { 52, "Name/ Value" },  { 53, "SMPTE/ Beats" }, { 54, "F1 User Cmd" },
+            { 55, "F2 User Cmd" },  { 56, "F3 User Cmd" },  { 57, "F4 User Cmd" },
+            { 58, "F5 User Cmd" },  { 59, "F6 User Cmd" },  { 60, "F7 User Cmd" },
+            { 61, "F8 User Cmd" },  { 62, "MIDI Tracks" },  { 63, "Inputs" },
             { 64, "Audio Tracks" }, { 65, "Synths" },       { 66, "Aux" },
             { 67, "Buses" },        { 68, "Mains" },        { 69, "User" },
             { 70, "Shift" },        { 71, "Option" },       { 72, "Control" },
@@ -26,7 +38,7 @@ const DawDefaults& cakewalk()
             { 79, "Group" },        { 80, "Save" },         { 81, "Undo" },
             { 82, "Cancel" },       { 83, "Enter" },        { 84, "Marker" },
             { 85, "Nudge" },        { 86, "Loop" },         { 87, "Punch In" },
-            { 88, "Punch Out" },    { 89, "Metronome" },    { 90, "Solo" },
+            { 88, "Punch Out" },    { 89, "Metro- nome" },  { 90, "Solo" },
             { 101, "Scrub" },       { 102, "User A" },      { 103, "User B" },
         },
         // Function keys 101..148, layer by layer.

@@ -1,4 +1,16 @@
 // Cubase (Nuendo shares this block): Mackie Control names and factory mapping.
+//
+// Where the names come from: the catalogue's own Cubase table, which Nuendo shares; its rows
+// are fixed and tests hold them. Steinberg's "Mackie Control and Cubase" manual (Cubase 4
+// era) agrees where it says something that can be tied to a note: Read and Write set
+// automation read and write for the selected channel (Shift: all channels), Motors turns the
+// fader motors on and off, and two assignment buttons page through the parameter pages. The
+// manual does not tie the names of Cubase's own overlay to notes. It says that I/O and Sends
+// act as Page Down and Page Up; read in that order this would put Page Down on 40 and Page
+// Up on 41, the reverse of this table, which keeps its own order.
+//
+// The default key commands of the shortcut keys are from our knowledge of Cubase, not
+// checked against its documentation.
 
 #include "catalogue/data/DawData.h"
 

@@ -75,6 +75,9 @@ struct DawDefaults
     std::vector<int> functionKeyFunctions;
     std::vector<Shortcut> shortcuts;
     std::vector<FixedSwitch> fixedKeys; ///< HUI DAW only
+    /** Mackie Control DAWs: the note of the loop button beside the transport buttons. Most
+        DAWs loop on the Cycle switch; a DAW that moves looping elsewhere names its note. */
+    int loopNote = 86;
 };
 
 // One block per DAW (Nuendo has none: it uses Cubase's).

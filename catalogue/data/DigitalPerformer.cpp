@@ -1,4 +1,10 @@
 // Digital Performer: Mackie Control names and factory mapping.
+//
+// Where the names come from: our own reconstruction of Digital Performer's Mackie Control
+// support, on the standard layout of the switches. MOTU's user manual covers only setting up
+// its Mackie Control driver, not what each switch does, so every name here is a best guess.
+// The rows the catalogue's rules fix (the shared rows and 48/49 "1<" ">1") follow those
+// rules. The default key bindings of the shortcut keys are best guesses too.
 
 #include "catalogue/data/DawData.h"
 
@@ -9,7 +15,7 @@ const DawDefaults& digitalPerformer()
 {
     using namespace key;
     static const DawDefaults defaults {
-        // Labels: what Digital Performer's Mackie Control support does with each switch.
+        // Labels (best guesses): what Digital Performer's Mackie Control support does with each switch.
         {
             { 40, "Track" },        { 41, "Send" },         { 42, "Pan" },         { 43, "Plug-in" },
             { 44, "EQ" },           { 45, "Instrument" },   { 48, "1<" },          { 49, ">1" },

@@ -1,4 +1,11 @@
 // FL Studio: Mackie Control names and factory mapping.
+//
+// Where the names come from: our own reconstruction of FL Studio's Mackie Control script, on
+// the standard layout of the switches. Neither Image-Line's manual page on Mackie Control
+// nor its stock script (which ships with FL Studio) was at hand when the tables were
+// checked, so every name here is a best guess; that script is the source to check them
+// against. The rows the catalogue's rules fix (the shared rows and 48/49 "1<" ">1") follow
+// those rules. The default key bindings of the shortcut keys are best guesses too.
 
 #include "catalogue/data/DawData.h"
 
@@ -9,7 +16,7 @@ const DawDefaults& flStudio()
 {
     using namespace key;
     static const DawDefaults defaults {
-        // Labels: what FL Studio's Mackie Control script does with each switch.
+        // Labels (best guesses): what FL Studio's Mackie Control script does with each switch.
         {
             { 40, "Track" },
             { 41, "Send" },

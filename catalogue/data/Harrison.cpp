@@ -1,4 +1,22 @@
 // Harrison: Mackie Control names and factory mapping.
+//
+// Where the names come from: Harrison's mixer is built on Ardour, and Harrison's own
+// Mackie Control documentation was not at hand, so these are Ardour's defaults, read from
+// Ardour's source (libs/surfaces/mackie/mcp_buttons.cc at 0185c9f2, about Ardour 4) and
+// its manual's Mackie/Logic Control page. They are inferred for Harrison, and a newer
+// release may differ (for example, Read/Off toggles metering in the version read).
+//
+// Ardour lets the user bind any switch of the surface to any action in its Mackie Control
+// profile editor; the switches that have no default function are labelled with their
+// button name and "Action" ("Send Action"), so a user knows to bind them there.
+//
+// Rows the catalogue's rules fix, kept although Ardour does otherwise: 51 stays "Global
+// View" (Ardour shows all strips in its mixer view there); 102 "User A" and 103 "User B"
+// stay although Ardour plays and stops with them by default.
+//
+// The function keys' order is unchanged: every note on them does something or can be
+// bound. The default key bindings of the shortcut keys are from our knowledge of
+// Harrison's mixer, not checked against its documentation.
 
 #include "catalogue/data/DawData.h"
 
@@ -9,21 +27,60 @@ const DawDefaults& harrison()
 {
     using namespace key;
     static const DawDefaults defaults {
-        // Labels: what Harrison's Mackie Control support does with each switch.
+        // Labels: what the Mackie Control support Harrison's mixer shares with Ardour does with each
+        // switch by default; "Action" marks a switch left to the user's own binding.
         {
-            { 40, "Track" },       { 41, "Send" },         { 42, "Pan" },          { 43, "Plug-in" },
-            { 44, "EQ" },          { 45, "Dyn" },          { 48, "1<" },           { 49, ">1" },
-            { 51, "Global View" }, { 52, "Name/ Value" },  { 53, "SMPTE/ Beats" }, { 54, "F1" },
-            { 55, "F2" },          { 56, "F3" },           { 57, "F4" },           { 58, "F5" },
-            { 59, "F6" },          { 60, "F7" },           { 61, "F8" },           { 62, "MIDI Tracks" },
-            { 63, "Inputs" },      { 64, "Audio Tracks" }, { 65, "Audio Inst." },  { 66, "Aux" },
-            { 67, "Busses" },      { 68, "Outputs" },      { 69, "User" },         { 70, "Shift" },
-            { 71, "Option" },      { 72, "Control" },      { 73, "Cmd/ Alt" },     { 74, "Auto Play" },
-            { 75, "Auto Write" },  { 76, "Trim" },         { 77, "Auto Touch" },   { 78, "Auto Latch" },
-            { 79, "Group" },       { 80, "Save" },         { 81, "Undo" },         { 82, "Cancel" },
-            { 83, "Enter" },       { 84, "Marker" },       { 85, "Nudge" },        { 86, "Loop" },
-            { 87, "Punch In" },    { 88, "Punch Out" },    { 89, "Click" },        { 90, "Solo" },
-            { 101, "Scrub" },      { 102, "User A" },      { 103, "User B" },
+            { 40, "Trim" },
+            { 41, "Send Action" },
+            { 42, "Pan" },
+            { 43, "Plug-ins" },
+            { 44, "EQ Action" },
+            { 45, "Instr. Action" },
+            { 48, "1<" },
+            { 49, ">1" },
+            { 51, "Global View" },
+            { 52, "Name/Val Action" },
+            { 53, "BBT/ Timecode" },
+            { 54, "Bank 1" },
+            { 55, "Bank 2" },
+            { 56, "Bank 3" },
+            { 57, "Bank 4" },
+            { 58, "F5 Action" },
+            { 59, "F6 Action" },
+            { 60, "F7 Action" },
+            { 61, "Close Dialog" },
+            { 62, "MIDI Tracks" },
+            { 63, "Inputs Action" },
+            { 64, "Audio Tracks" },
+            { 65, "Aud.Inst Action" },
+            { 66, "Aux Busses" },
+            { 67, "Busses" },
+            { 68, "Outputs Action" },
+            { 69, "User Action" },
+            { 70, "Shift" },
+            { 71, "Option" },
+            { 72, "Control" },
+            { 73, "Cmd/ Alt" },
+            { 74, "Metering" },
+            { 75, "Write Action" },
+            { 76, "Trim Action" },
+            { 77, "Touch Action" },
+            { 78, "Latch Action" },
+            { 79, "Group Action" },
+            { 80, "Save" },
+            { 81, "Undo" },
+            { 82, "Cancel Action" },
+            { 83, "Enter" },
+            { 84, "Add Marker" },
+            { 85, "Nudge Action" },
+            { 86, "Loop" },
+            { 87, "Drop Action" },
+            { 88, "Replace Action" },
+            { 89, "Click" },
+            { 90, "Global Solo" },
+            { 101, "Scrub" },
+            { 102, "User A" },
+            { 103, "User B" },
         },
         // Function keys 101..148, layer by layer.
         {

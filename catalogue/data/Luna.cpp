@@ -1,4 +1,10 @@
 // luna: Mackie Control names and factory mapping.
+//
+// Where the names come from: our own reconstruction of luna's Mackie Control support, on the
+// standard layout of the switches. No documentation of its maker's on what each switch does
+// was at hand when the tables were checked, so every name here is a best guess. The rows the
+// catalogue's rules fix (the shared rows, 48/49 "1<" ">1" and 51 "global view") follow those
+// rules. The default key bindings of the shortcut keys are best guesses too.
 
 #include "catalogue/data/DawData.h"
 
@@ -9,7 +15,8 @@ const DawDefaults& luna()
 {
     using namespace key;
     static const DawDefaults defaults {
-        // Labels: what luna's Mackie Control support does with each switch (luna writes its names in lower case).
+        // Labels (best guesses): what luna's Mackie Control support does with each switch (luna writes its names in
+        // lower case).
         {
             { 40, "track" },       { 41, "send" },         { 42, "pan" },          { 43, "plug-in" },
             { 44, "eq" },          { 45, "instrument" },   { 48, "1<" },           { 49, ">1" },

@@ -1,4 +1,8 @@
 // Pro tools: factory mapping through HUI (its switch list lives in HuiFunctions.cpp).
+//
+// Where the names come from: the HUI function list is the catalogue's own fixed list. The
+// default key bindings of the shortcut keys are from our knowledge of Pro tools, not checked
+// against its documentation.
 
 #include "catalogue/data/DawData.h"
 

@@ -1,4 +1,11 @@
 // Reason: Mackie Control names and factory mapping.
+//
+// Where the names come from: our own reconstruction of Reason's Mackie Control remote map,
+// on the standard layout of the switches. No documentation of Reason Studios' on what each
+// switch does was at hand when the tables were checked, so every name here is a best guess.
+// The rows the catalogue's rules fix (the shared rows, 48/49 "1<" ">1", and "User B" on 102
+// with "User A" on 103) follow those rules. The default key bindings of the shortcut keys
+// are best guesses too.
 
 #include "catalogue/data/DawData.h"
 
@@ -9,7 +16,7 @@ const DawDefaults& reason()
 {
     using namespace key;
     static const DawDefaults defaults {
-        // Labels: what Reason's Mackie Control remote map does with each switch.
+        // Labels (best guesses): what Reason's Mackie Control remote map does with each switch.
         {
             { 40, "Track" },       { 41, "Sends" },       { 42, "Pan" },        { 43, "Insert FX" },
             { 44, "EQ" },          { 45, "Dynamics" },    { 48, "1<" },         { 49, ">1" },

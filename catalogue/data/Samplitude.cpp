@@ -1,4 +1,10 @@
 // Samplitude: Mackie Control names and factory mapping.
+//
+// Where the names come from: our own reconstruction of Samplitude's Mackie Control support,
+// on the standard layout of the switches. No documentation of its maker's on what each
+// switch does was at hand when the tables were checked, so every name here is a best guess.
+// The rows the catalogue's rules fix (the shared rows and 48/49 "1<" ">1") follow those
+// rules. The default key bindings of the shortcut keys are best guesses too.
 
 #include "catalogue/data/DawData.h"
 
@@ -9,7 +15,7 @@ const DawDefaults& samplitude()
 {
     using namespace key;
     static const DawDefaults defaults {
-        // Labels: what Samplitude's Mackie Control support does with each switch.
+        // Labels (best guesses): what Samplitude's Mackie Control support does with each switch.
         {
             { 40, "Track" },       { 41, "Aux Send" }, { 42, "Pan" },         { 43, "Plug-in" }, { 44, "EQ" },
             { 45, "Dynamics" },    { 48, "1<" },       { 49, ">1" },          { 51, "VU Mode" }, { 52, "Name/ Value" },

@@ -1,4 +1,10 @@
 // Studio one: Mackie Control names and factory mapping.
+//
+// Where the names come from: our own reconstruction of Studio one's Mackie Control support,
+// on the standard layout of the switches. No documentation of PreSonus's on what each switch
+// does was at hand when the tables were checked, so every name here is a best guess. The
+// rows the catalogue's rules fix (the shared rows, 48/49 "1<" ">1" and 51 "Global View")
+// follow those rules. The default key bindings of the shortcut keys are best guesses too.
 
 #include "catalogue/data/DawData.h"
 
@@ -9,7 +15,7 @@ const DawDefaults& studioOne()
 {
     using namespace key;
     static const DawDefaults defaults {
-        // Labels: what Studio one's Mackie Control support does with each switch.
+        // Labels (best guesses): what Studio one's Mackie Control support does with each switch.
         {
             { 40, "Track" },       { 41, "Send" },         { 42, "Pan" },          { 43, "Plug-in" },
             { 44, "EQ" },          { 45, "Instrument" },   { 48, "1<" },           { 49, ">1" },

@@ -1,4 +1,22 @@
 // Tracktion: Mackie Control names and factory mapping.
+//
+// Where the names come from: Tracktion's own engine, which Waveform is built on
+// (tracktion_engine, control_surfaces/types/tracktion_MackieMCU.cpp, the handler of
+// incoming switches; read at 0b976cfa, 2024). Tracktion ignores most printed MCU names and
+// remaps the whole master section: the assignment buttons are Pan, Aux, Plug-in and Marker
+// modes and bank down/up; F1-F8 are edit commands; the view buttons zoom, step through
+// markers, insert a tempo change and open the Projects, Settings and Edit screens; Option
+// creates a marker, Control and Alt nudge; the automation, utility and marker rows are
+// meters, Save/Undo/Redo, automation write/read, overload reset, Freeze, Loop, Punch,
+// Click, Snap, Play in Stop, Scroll and Sync. Write and Trim (75, 76) are empty: Tracktion
+// gives them no function.
+//
+// Rows the catalogue's rules fix, kept although Tracktion does otherwise: 101 "Scrub" (no
+// handler in Tracktion); 102 "User A" and 103 "User B" are Tracktion's foot switches, which
+// press a key the user chooses.
+//
+// The default key mappings of the shortcut keys are from our knowledge of Tracktion, not
+// checked against its documentation.
 
 #include "catalogue/data/DawData.h"
 
@@ -11,24 +29,62 @@ const DawDefaults& tracktion()
     static const DawDefaults defaults {
         // Labels: what Tracktion's Mackie Control support does with each switch.
         {
-            { 40, "Track" },    { 41, "Send" },         { 42, "Pan" },         { 43, "Plug-in" },
-            { 44, "EQ" },       { 45, "Instrument" },   { 48, "1<" },          { 49, ">1" },
-            { 51, "Arranger" }, { 52, "Name/ Value" },  { 53, "Time/ Beats" }, { 54, "F1" },
-            { 55, "F2" },       { 56, "F3" },           { 57, "F4" },          { 58, "F5" },
-            { 59, "F6" },       { 60, "F7" },           { 61, "F8" },          { 62, "MIDI Tracks" },
-            { 63, "Inputs" },   { 64, "Audio Tracks" }, { 65, "Instrument" },  { 66, "Aux" },
-            { 67, "Busses" },   { 68, "Outputs" },      { 69, "User" },        { 70, "Shift" },
-            { 71, "Option" },   { 72, "Control" },      { 73, "Alt" },         { 74, "Read" },
-            { 75, "Write" },    { 76, "Trim" },         { 77, "Touch" },       { 78, "Latch" },
-            { 79, "Group" },    { 80, "Save" },         { 81, "Undo" },        { 82, "Redo" },
-            { 83, "Enter" },    { 84, "Marker" },       { 85, "Nudge" },       { 86, "Loop" },
-            { 87, "Punch" },    { 88, "Replace" },      { 89, "Click" },       { 90, "Solo" },
-            { 101, "Scrub" },   { 102, "User A" },      { 103, "User B" },
+            { 40, "Pan" },
+            { 41, "Aux" },
+            { 42, "Plug-in" },
+            { 43, "Marker Mode" },
+            { 44, "Prev. Bank" },
+            { 45, "Next Bank" },
+            { 48, "1<" },
+            { 49, ">1" },
+            { 51, "Edit Mode" },
+            { 52, "Show CPU" },
+            { 53, "Beats/ Seconds" },
+            { 54, "Mute Plug-ins" },
+            { 55, "Bypass Master" },
+            { 56, "Mark In" },
+            { 57, "Mark Out" },
+            { 58, "Cut" },
+            { 59, "Copy" },
+            { 60, "Paste" },
+            { 61, "Delete" },
+            { 62, "Fit Tracks" },
+            { 63, "Zoom to Fit" },
+            { 64, "Prev. Marker" },
+            { 65, "Next Marker" },
+            { 66, "Tempo Change" },
+            { 67, "Projects" },
+            { 68, "Settings" },
+            { 69, "Edit Screen" },
+            { 70, "Shift" },
+            { 71, "Create Marker" },
+            { 72, "Nudge Left" },
+            { 73, "Nudge Right" },
+            { 74, "Big Meters" },
+            { 77, "Save" },
+            { 78, "Undo" },
+            { 79, "Redo" },
+            { 80, "Auto Write" },
+            { 81, "Auto Read" },
+            { 82, "Reset Overload" },
+            { 83, "Freeze" },
+            { 84, "Loop" },
+            { 85, "Punch" },
+            { 86, "Click" },
+            { 87, "Snap" },
+            { 88, "Play in Stop" },
+            { 89, "Scroll" },
+            { 90, "Sync" },
+            { 101, "Scrub" },
+            { 102, "User A" },
+            { 103, "User B" },
         },
-        // Function keys 101..148, layer by layer.
+        // Function keys 101..148, layer by layer. Write and Trim (75, 76) do nothing in
+        // Tracktion, so their keys take the create-marker and nudge switches; Loop (84) is on
+        // the loop button beside the transport instead.
         {
             40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63,
-            64, 65, 66, 67, 68, 69, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 70,
+            64, 65, 66, 67, 68, 69, 74, 71, 72, 73, 77, 78, 79, 80, 81, 82, 83, 85, 86, 87, 88, 89, 90, 70,
         },
         // Shortcuts on keys 149..180, with Tracktion's default key mappings; the keys show their key combinations.
         {
@@ -66,6 +122,7 @@ const DawDefaults& tracktion()
             { 180, "", { ctrl, comma } }, // settings
         },
         {},
+        84, // Tracktion loops on the Marker switch; its Cycle switch is the click
     };
     return defaults;
 }

@@ -348,6 +348,24 @@ private:
         std::fflush (stdout);
     }
 
+    static juce::StringArray rememberedOutputNames()
+    {
+        juce::StringArray names;
+        for (const auto& output : linkState().rememberedOutputs)
+            names.add (output.name);
+        return names;
+    }
+
+    /** The identifiers the system lists for the unit's transfer output, joined. */
+    static juce::String transferPortIdentifiers()
+    {
+        juce::StringArray identifiers;
+        for (const auto& output : ordel::platform::services().midi->getOutputDevices())
+            if (output.name == transferPort)
+                identifiers.add (output.identifier);
+        return identifiers.joinIntoString (", ");
+    }
+
     bool startUnit (const juce::String& label, const juce::StringArray& options = {})
     {
         devsim.kill();
@@ -397,7 +415,7 @@ private:
         report.check (handler->getInputName() == transferPort && handler->getOutputName() == transferPort,
                       "the link holds input " + quoted (handler->getInputName()) + " and output "
                           + quoted (handler->getOutputName()));
-        report.check (linkState().announced && linkState().rememberedOutputs.contains (transferPort),
+        report.check (linkState().announced && rememberedOutputNames().contains (transferPort),
                       "the link counts the announcement as done for the current port list");
 
         // A few more ticks: nothing more may be announced. Each tick closes the link's ports
@@ -588,9 +606,13 @@ private:
         const auto* host = Host::getInstance();
         timer.stopTimer();
         report.check (host->getHandler()->isOpen(), "the link holds devsim D's ports");
+        const auto identifiersOfD = transferPortIdentifiers();
         devsim.kill();
         if (!startUnit ("E"))
             return;
+        const auto identifiersOfE = transferPortIdentifiers();
+        report.note ("devsim D's transfer output was listed as " + quoted (identifiersOfD) + ", devsim E's as "
+                     + quoted (identifiersOfE));
         report.check (host->getHandler()->isOpen(), "the link still holds the handles it opened to devsim D");
 
         editSlot (1, 3, 150, 0x10, "M", true);
@@ -600,8 +622,9 @@ private:
         report.check (devsim.waitFor ([] (const ControllerRecord& r) { return r.slots[1].transfers == 1; }, record),
                       "devsim E, not the dead handles, receives the edited slot");
         checkSlotHeldExactly (report, record, 1, 3, "devsim E");
-        report.note (juce::String ("devsim E received ") + juce::String (record.announcements[4])
-                     + " announcement(s): the port names did not change between two ticks");
+        report.check (record.announcements[4] == 1,
+                      "devsim E, restarted between two ticks under the same port names, is greeted: "
+                          + juce::String (record.announcements[4]) + " announcement(s) on port 4");
     }
 
     void upgradeModeEntry()

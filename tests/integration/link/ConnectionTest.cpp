@@ -193,7 +193,10 @@ TEST_P (Announcement, WithoutAFourthInstanceCountsAsDoneUntilThePortsChange)
     NsQ7mira::MyTimer timer;
     LinkFixture::tick (timer);
     EXPECT_TRUE (linkState().announced);
-    EXPECT_EQ (linkState().rememberedOutputs, juce::StringArray (first, second));
+    juce::StringArray remembered;
+    for (const auto& output : linkState().rememberedOutputs)
+        remembered.add (output.name);
+    EXPECT_EQ (remembered, juce::StringArray (first, second));
     EXPECT_TRUE (link.bus().getMessagesSentTo (first).empty());
     EXPECT_TRUE (link.bus().getMessagesSentTo (second).empty());
 }
@@ -241,6 +244,30 @@ TEST_P (Announcement, UnitPluggedInAgainIsReconnectedAndAnnouncedAtTheNextTicks)
     EXPECT_EQ (link.bus().countOpenInputs (unit.transferInputName()), 1);
     LinkFixture::tick (timer);
     EXPECT_EQ (unit.protocol().getTotalAnnouncements(), 2);
+}
+
+TEST_P (Announcement, UnitRestartedBetweenTwoTicksIsGreetedAgain)
+{
+    // A unit that restarts quickly comes back under the same port names; only its ports'
+    // identifiers tell that it is a new start, which has not heard the announcement.
+    LinkFixture link;
+    SimulatedController unit (link.bus(), GetParam());
+    NsQ7mira::MyTimer timer;
+    LinkFixture::tick (timer);
+    ASSERT_EQ (unit.protocol().getTotalAnnouncements(), 1);
+    const auto namesBefore = link.bus().getOutputNames();
+
+    unit.unplug();
+    unit.plugIn();
+    ASSERT_EQ (link.bus().getOutputNames(), namesBefore);
+    LinkFixture::tick (timer);
+    LinkFixture::tick (timer);
+    EXPECT_EQ (unit.protocol().getTotalAnnouncements(), 2);
+    EXPECT_EQ (unit.protocol().getAnnouncements()[4], 2);
+
+    for (int i = 0; i < 4; ++i)
+        LinkFixture::tick (timer);
+    EXPECT_EQ (unit.protocol().getTotalAnnouncements(), 2) << "the same unit is greeted once";
 }
 
 TEST_P (Announcement, TimerLeavesThePortsAloneWhenReconnectingIsOffOrOnlyCloses)

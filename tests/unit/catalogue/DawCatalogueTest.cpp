@@ -231,6 +231,20 @@ TEST (DawCatalogue, DawSpecificRowsFollowTheTableRules)
         }
 }
 
+TEST (DawCatalogue, ScrubAndFootSwitchRowsFollowTheTableRules)
+{
+    // Whatever a DAW does with them, 101 is the scrub switch and 102/103 the foot switches,
+    // with Ableton Live's scene launch and Reason's swapped foot switches the exceptions.
+    for (int d : mcuDaws())
+    {
+        const juce::String expected[] = { d == 5 ? "Scene" : "Scrub", d == 7 ? "User B" : "User A",
+                                          d == 7 ? "User A" : "User B" };
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE (getDawFunctionLabel (d, 101 + i).equalsIgnoreCase (expected[i]))
+                << getDawName (d) << " " << 101 + i << " " << getDawFunctionLabel (d, 101 + i);
+    }
+}
+
 TEST (DawCatalogue, LabelsAreTrimmed)
 {
     EXPECT_EQ (getDawFunctionLabel (2, 45), "Dyn/ Fx/Aux");
