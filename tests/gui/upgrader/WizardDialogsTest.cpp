@@ -113,7 +113,7 @@ TEST (DeviceSelectComponent, OkAndCancelAndTheLayout)
     EXPECT_TRUE (chooser.getLocalBounds().reduced (30).contains (ok->getBounds()));
     EXPECT_TRUE (chooser.getLocalBounds().reduced (30).contains (cancel->getBounds()));
     EXPECT_GE (ok->getY(), ports.getBottom());
-    saveScreenshot (chooser, "device-select");
+    saveScreenshot (chooser, "wizard-device-select");
 
     // Another port chosen in the list becomes the choice.
     ports.setSelectedItemIndex (3, juce::sendNotificationSync);
@@ -178,7 +178,7 @@ TEST (FirmwareSelectComponent, LayoutButtonsAndReleaseNotes)
     EXPECT_EQ (findById (chooser, "versions")->getBounds(), juce::Rectangle<int> (24, 68, 252, 24));
     EXPECT_EQ (findById (chooser, "ok")->getBounds(), juce::Rectangle<int> (25, 148, 100, 24));
     EXPECT_EQ (findById (chooser, "cancel")->getBounds(), juce::Rectangle<int> (175, 148, 100, 24));
-    saveScreenshot (chooser, "firmware-select");
+    saveScreenshot (chooser, "wizard-firmware-select");
 
     auto& notes = *findChild<juce::TextButton> (chooser, "releaseNotes");
     UserInput::click (notes);
