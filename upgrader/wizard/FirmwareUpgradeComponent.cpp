@@ -462,7 +462,10 @@ void FirmwareUpgradeComponent::runStartStep()
     }
     else
     {
+        // The dialog looks for the unit for a moment before it shows.
+        setBusy (true);
         DeviceSelectComponent chooser (targetModel, {});
+        setBusy (false);
         const auto result = chooser.confirmsItself() ? 1 : showDialog (chooser, "Choose Your Vantor Device");
         if (result == 1)
         {
