@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 600
 LAUNCHER    := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache,)
 APP         := $(BUILD_DIR)/Q7MiraOrdel_artefacts/$(BUILD_TYPE)/Q7-Mira Ordel
 
-.PHONY: run test build app configure bench sanitize fuzz screenshot format clean
+.PHONY: run test build app configure package bench sanitize fuzz screenshot format clean
 
 ## Installs what is missing, builds and starts the editor.
 run: app
@@ -29,6 +29,10 @@ build:
 	$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+## The Debian package (CPack): $(BUILD_DIR)/q7mira-ordel_<version>_amd64.deb
+package: build
+	cmake --build $(BUILD_DIR) --target package -j $(JOBS)
+
 ## Google Benchmark figures of the speed and memory goals.
 bench: build
 	$(BUILD_DIR)/bench/ordel_benchmarks
@@ -39,7 +43,7 @@ sanitize:
 	scripts/install-deps.sh test
 	$(MAKE) --no-print-directory configure BUILD_DIR=build-asan BUILD_TYPE=Debug LAUNCHER="$(LAUNCHER) -DORDEL_SANITIZE=ON -DORDEL_BUILD_BENCHMARKS=OFF"
 	cmake --build build-asan -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ORDEL_SKIP_VM_TEST=1 scripts/run-tests.sh build-asan
+	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ORDEL_SKIP_VM_TEST=1 ORDEL_SKIP_PACKAGE_TESTS=1 scripts/run-tests.sh build-asan
 
 ## The mapping-file fuzzer (clang's libFuzzer) for FUZZ_SECONDS seconds.
 fuzz:

@@ -1,15 +1,18 @@
 #include "app/DemoRunnerApplication.h"
 
+#include "app/CommandLine.h"
 #include "app/EditorView.h"
 #include "app/ModalDialogs.h"
 #include "editor/Resources.h"
 #include "platform/Services.h"
 
 #include <csignal>
+#include <iostream>
 
 namespace
 {
 volatile std::sig_atomic_t terminationRequested = 0;
+bool applicationStarted = false;
 
 extern "C" void requestTermination (int) { terminationRequested = 1; }
 } // namespace
@@ -51,11 +54,14 @@ void registerEditorEntry (NavigationCatalogue& catalogue, const juce::File& reso
 }
 
 const juce::String DemoRunnerApplication::getApplicationName() { return "Q7-Mira Ordel"; }
-const juce::String DemoRunnerApplication::getApplicationVersion() { return "1.09"; }
+const juce::String DemoRunnerApplication::getApplicationVersion() { return ORDEL_VERSION; }
 bool DemoRunnerApplication::moreThanOneInstanceAllowed() { return false; }
+
+bool DemoRunnerApplication::hasStarted() { return applicationStarted; }
 
 void DemoRunnerApplication::initialise (const juce::String&)
 {
+    applicationStarted = true;
     terminationWatch = std::make_unique<TerminationWatch> (*this);
     dialogs = makeModalDialogs();
     ordel::platform::services().dialogs = dialogs.get();
@@ -68,7 +74,29 @@ void DemoRunnerApplication::initialise (const juce::String&)
     {
         mainWindow.reset();
         quit();
+        return;
     }
+
+    // main() has answered every other kind of command line already.
+    const auto commandLine =
+        ordel::app::parseCommandLine (getCommandLineParameterArray(), juce::File::getCurrentWorkingDirectory());
+    if (commandLine.mappingFile != juce::File())
+        openMappingFileAtStart (commandLine.mappingFile);
+}
+
+void DemoRunnerApplication::openMappingFileAtStart (const juce::File& file)
+{
+    // After initialise has returned, so that the window is on screen before any error box.
+    juce::MessageManager::callAsync (
+        [file]
+        {
+            auto* app = dynamic_cast<DemoRunnerApplication*> (juce::JUCEApplicationBase::getInstance());
+            if (app == nullptr || app->mainWindow == nullptr)
+                return;
+            if (auto* main = app->mainWindow->getMainComponent())
+                if (const auto problem = main->openMappingFile (file); problem.isNotEmpty())
+                    std::cerr << ordel::app::commandName << ": " << problem << std::endl;
+        });
 }
 
 void DemoRunnerApplication::shutdown()

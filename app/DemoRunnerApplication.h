@@ -22,6 +22,10 @@ public:
 
     MainAppWindow* getMainWindow() const { return mainWindow.get(); }
 
+    /** Whether an application object of this process got as far as initialise(): false after
+        a second launch, which JUCE ends before that. */
+    static bool hasStarted();
+
     static constexpr const char* titleSuffix = " V1.00";
 
 private:
@@ -33,6 +37,9 @@ private:
         void timerCallback() override;
         DemoRunnerApplication& application;
     };
+
+    /** Hands a mapping file named on the command line to the editor, once the window is up. */
+    void openMappingFileAtStart (const juce::File& file);
 
     std::unique_ptr<ordel::platform::Dialogs> dialogs;
     std::unique_ptr<MainAppWindow> mainWindow;

@@ -1,5 +1,7 @@
 #include "app/MainAppWindow.h"
 
+#include "editor/Resources.h"
+
 juce::Rectangle<int> computeMainWindowBounds (juce::Rectangle<int> usableArea)
 {
     // Integer percentages, so that 70 % of 1440 is exactly 1008.
@@ -31,6 +33,10 @@ MainAppWindow::MainAppWindow (const juce::String& title, ViewFactory createEdito
     auto* main = new MainComponent (std::move (createEditor), catalogue);
     setContentOwned (main, false);
     addToDesktop();
+    // The desktop shows it in the title bar, the task bar and the window switcher.
+    if (const auto icon = getImageFromResources ("Vantor-big256.png"); icon.isValid())
+        if (auto* peer = getPeer())
+            peer->setIcon (icon);
     setVisible (true);
     trayComponent = std::make_unique<DemoTaskbarComponent>();
     contentCreated = main->isEditorCreated();

@@ -1,7 +1,9 @@
 #include "app/MainComponent.h"
 
+#include "app/CommandLine.h"
 #include "app/EditorSession.h"
 #include "editor/Resources.h"
+#include "platform/Services.h"
 
 namespace
 {
@@ -239,11 +241,14 @@ void DemoList::resized()
 
 //==============================================================================
 RendererSettingsPage::RendererSettingsPage (std::function<juce::StringArray()> names, std::function<int()> current,
-                                            std::function<void (int)> choose)
+                                            std::function<void (int)> choose,
+                                            std::function<void (const juce::File&)> openFolder)
     : getNames (std::move (names))
     , getCurrent (std::move (current))
     , chooseEngine (std::move (choose))
+    , report (std::move (openFolder))
 {
+    setComponentID ("settingsPage");
     caption.setText ("Renderer", juce::dontSendNotification);
     caption.setColour (juce::Label::textColourId, panelText);
     engines.onChange = [this]
@@ -251,8 +256,13 @@ RendererSettingsPage::RendererSettingsPage (std::function<juce::StringArray()> n
         if (engines.getSelectedItemIndex() >= 0)
             chooseEngine (engines.getSelectedItemIndex());
     };
+    engines.setComponentID ("renderer");
     addAndMakeVisible (caption);
     addAndMakeVisible (engines);
+
+    reportViewport.setViewedComponent (&report, false);
+    reportViewport.setScrollBarsShown (true, false);
+    addAndMakeVisible (reportViewport);
 }
 
 void RendererSettingsPage::refresh()
@@ -265,20 +275,30 @@ void RendererSettingsPage::refresh()
 void RendererSettingsPage::visibilityChanged()
 {
     if (isVisible())
+    {
         refresh();
+        report.refresh();
+    }
 }
 
 void RendererSettingsPage::paint (juce::Graphics& g) { g.fillAll (panelBackground); }
 
 void RendererSettingsPage::resized()
 {
-    auto row = getLocalBounds().reduced (20).removeFromTop (28);
+    auto area = getLocalBounds().reduced (20);
+    auto row = area.removeFromTop (28);
     caption.setBounds (row.removeFromLeft (100));
     engines.setBounds (row.removeFromLeft (240));
+
+    area.removeFromTop (16);
+    reportViewport.setBounds (area);
+    const auto width = area.getWidth() - reportViewport.getScrollBarThickness();
+    report.setSize (width, report.getHeightForWidth (width));
 }
 
 //==============================================================================
 MainComponent::MainComponent (ViewFactory createEditor, const NavigationCatalogue& catalogue)
+    : createEditorView (createEditor)
 {
     content = std::make_unique<DemoContentComponent> (
         [this]
@@ -310,6 +330,7 @@ MainComponent::MainComponent (ViewFactory createEditor, const NavigationCatalogu
             if (controllers[i]->name == "Q7Mira")
                 entryIndex = (int) i;
         content->showView (std::move (editor), "Q7Mira", "Controllers", entryIndex);
+        editorEntryIndex = entryIndex;
     }
 
     setSize (850, 600);
@@ -334,6 +355,24 @@ void MainComponent::resized()
 }
 
 void MainComponent::parentHierarchyChanged() { updateRenderingEngines(); }
+
+juce::String MainComponent::openMappingFile (const juce::File& file)
+{
+    if (const auto problem = ordel::app::describeRefusedMappingFile (file); problem.isNotEmpty())
+    {
+        if (auto* dialogs = ordel::platform::services().dialogs)
+            dialogs->showMessage (ordel::platform::Dialogs::Icon::none, {}, "Error: " + problem);
+        return problem;
+    }
+
+    if (dynamic_cast<EditorSession*> (content->getCurrentView()) == nullptr && createEditorView != nullptr)
+        content->showView (createEditorView(), "Q7Mira", "Controllers", editorEntryIndex);
+    content->setCurrentTabIndex (DemoContentComponent::viewPage);
+
+    if (auto* session = dynamic_cast<EditorSession*> (content->getCurrentView()))
+        session->openMappingFile (file);
+    return {};
+}
 
 void MainComponent::updateRenderingEngines()
 {

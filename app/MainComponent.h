@@ -2,6 +2,7 @@
 
 #include "app/IntroScreen.h"
 #include "app/NavigationCatalogue.h"
+#include "app/SystemReportView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -101,12 +102,16 @@ private:
     juce::OwnedArray<juce::Component> rows;
 };
 
-/** Lets the user pick the window's rendering engine. */
+/** The Settings page: lets the user pick the window's rendering engine, and tells what the
+    program sees around it (SystemReportView) for when the unit is not found or an upgrade
+    fails. */
 class RendererSettingsPage final : public juce::Component
 {
 public:
+    /** `openFolder` shows a folder in the file manager (the page's "Open folder" buttons). */
     RendererSettingsPage (std::function<juce::StringArray()> names, std::function<int()> current,
-                          std::function<void (int)> choose);
+                          std::function<void (int)> choose,
+                          std::function<void (const juce::File&)> openFolder = openFolderInFileManager);
 
     void visibilityChanged() override;
     void resized() override;
@@ -114,12 +119,16 @@ public:
 
     void refresh();
 
+    SystemReportView& getSystemReport() { return report; }
+
 private:
     std::function<juce::StringArray()> getNames;
     std::function<int()> getCurrent;
     std::function<void (int)> chooseEngine;
     juce::Label caption;
     juce::ComboBox engines;
+    juce::Viewport reportViewport;
+    SystemReportView report;
 };
 
 /** The main window's content: the content area, the "Menu" button and the side panel that
@@ -134,6 +143,14 @@ public:
 
     void resized() override;
     void parentHierarchyChanged() override;
+
+    /** Opens a mapping file in the editor as LOAD FILE does (a file named on the command
+        line), showing a fresh editor first when the home view is on show. A file that cannot
+        be opened at all gets the editor's error box, "Error: " and the reason, and the
+        reason comes back for the terminal; otherwise the editor loads it, with its own
+        error box for a file that is not a mapping, and the result is empty. Either way a
+        file that does not load changes nothing. */
+    juce::String openMappingFile (const juce::File& file);
 
     bool isEditorCreated() const { return editorCreated; }
     DemoContentComponent& getContent() { return *content; }
@@ -152,6 +169,8 @@ public:
 private:
     void updateRenderingEngines();
 
+    ViewFactory createEditorView;
+    int editorEntryIndex = -1; ///< the editor's place in the side panel's list
     juce::SidePanel sidePanel { {}, sidePanelWidth, true };
     juce::StringArray rendererNames;
     int currentRenderer = -1;

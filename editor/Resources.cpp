@@ -1,5 +1,7 @@
 #include "editor/Resources.h"
 
+#include "platform/Settings.h"
+
 juce::File findResourcesDirectory (const juce::File& start)
 {
     const auto beside = start.getParentDirectory().getChildFile ("resources");
@@ -13,10 +15,7 @@ juce::File findResourcesDirectory (const juce::File& start)
     return folder.getFileName() == "resources" ? folder : juce::File();
 }
 
-juce::File getProgramResourcesDirectory()
-{
-    return findResourcesDirectory (juce::File::getSpecialLocation (juce::File::currentApplicationFile));
-}
+juce::File getProgramResourcesDirectory() { return findResourcesDirectory (ordel::platform::runningExecutable()); }
 
 juce::Image getImageFromResources (const juce::String& name)
 {

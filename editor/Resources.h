@@ -10,7 +10,8 @@
     "resources"; an invalid File when none is. */
 juce::File findResourcesDirectory (const juce::File& start);
 
-/** The resources folder of the running program (found from the executable's location). */
+/** The resources folder of the running program (found from the executable's location, also
+    when it was started through a link on PATH). */
 juce::File getProgramResourcesDirectory();
 
 /** An image of the program's assets (the folder "Assets" of the resources folder), decoded

@@ -27,4 +27,12 @@ struct Settings
     resources/Assets/tools/linux/blhost, else "blhost" found on PATH. */
 Settings makeSystemSettings();
 
+/** Where the flashing tool goes when it is kept beside the program:
+    resources/Assets/tools/linux/blhost in the folder of the running executable. */
+juce::File bundledBlhostTool();
+
+/** The running executable, found through the kernel (/proc/self/exe), so that a program
+    started through a symbolic link or by a bare name found on PATH still finds its folder. */
+juce::File runningExecutable();
+
 } // namespace ordel::platform

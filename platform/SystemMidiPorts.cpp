@@ -2,6 +2,10 @@
 
 #include <atomic>
 
+#if JUCE_LINUX
+#include <alsa/asoundlib.h>
+#endif
+
 namespace ordel::platform
 {
 namespace
@@ -18,6 +22,66 @@ bool sequencerIsReachable()
     return true;
 #endif
 }
+
+#if JUCE_LINUX
+/** Who owns each sequencer client, asked through a sequencer handle of the program's own
+    (opened once, on first use). */
+class SequencerClients
+{
+public:
+    ~SequencerClients()
+    {
+        if (handle != nullptr)
+            snd_seq_close (handle);
+    }
+
+    /** "pid 1234" for a program's client, "card 1" for a device's, empty when unknown. */
+    juce::String ownerOf (int client)
+    {
+        if (!opened)
+        {
+            opened = true;
+            if (snd_seq_open (&handle, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) == 0)
+                snd_seq_set_client_name (handle, "Q7-Mira Ordel port list");
+            else
+                handle = nullptr;
+        }
+        if (handle == nullptr)
+            return {};
+
+        snd_seq_client_info_t* info = nullptr;
+        snd_seq_client_info_alloca (&info);
+        if (snd_seq_get_any_client_info (handle, client, info) != 0)
+            return {};
+        if (const auto pid = snd_seq_client_info_get_pid (info); pid > 0)
+            return "pid " + juce::String (pid);
+        if (const auto card = snd_seq_client_info_get_card (info); card >= 0)
+            return "card " + juce::String (card);
+        return {};
+    }
+
+private:
+    snd_seq_t* handle = nullptr;
+    bool opened = false;
+};
+
+/** JUCE names an ALSA port "client-port". A program that ends frees its client number,
+    and the next program to start on the sequencer may well get the same number: a unit
+    simulated by a program and restarted quickly looks the same by name and identifier. The
+    identifier is made unique by who owns the client. */
+juce::Array<juce::MidiDeviceInfo> withOwners (juce::Array<juce::MidiDeviceInfo> devices)
+{
+    static SequencerClients clients;
+    for (auto& device : devices)
+    {
+        const auto client = device.identifier.upToFirstOccurrenceOf ("-", false, false);
+        if (client.containsOnly ("0123456789") && client.isNotEmpty())
+            if (const auto owner = clients.ownerOf (client.getIntValue()); owner.isNotEmpty())
+                device.identifier << " (" << owner << ")";
+    }
+    return devices;
+}
+#endif
 
 juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
 {
@@ -113,7 +177,13 @@ public:
 
     juce::Array<juce::MidiDeviceInfo> getOutputDevices() override
     {
-        return sequencerIsReachable() ? juce::MidiOutput::getAvailableDevices() : juce::Array<juce::MidiDeviceInfo>();
+        if (!sequencerIsReachable())
+            return {};
+#if JUCE_LINUX
+        return withOwners (juce::MidiOutput::getAvailableDevices());
+#else
+        return juce::MidiOutput::getAvailableDevices();
+#endif
     }
 
     std::unique_ptr<MidiInputPort> openInput (const juce::String& name, juce::MidiInputCallback* callback) override

@@ -15,9 +15,7 @@ juce::File xdgFolder (const char* variable, const char* fallbackBelowHome)
 
 juce::File findBlhostTool()
 {
-    const auto beside = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                            .getParentDirectory()
-                            .getChildFile ("resources/Assets/tools/linux/blhost");
+    const auto beside = bundledBlhostTool();
     if (beside.existsAsFile())
         return beside;
 
@@ -31,6 +29,13 @@ juce::File findBlhostTool()
     return beside; // does not exist: the upgrader reports the missing tool
 }
 } // namespace
+
+juce::File runningExecutable() { return juce::File::getSpecialLocation (juce::File::hostApplicationPath); }
+
+juce::File bundledBlhostTool()
+{
+    return runningExecutable().getParentDirectory().getChildFile ("resources/Assets/tools/linux/blhost");
+}
 
 Settings makeSystemSettings()
 {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
 # Usage: scripts/install-deps.sh [run|test|all]   (default: all)
+# "test" includes what the package checks need: dpkg-shlibdeps (dpkg-dev), lintian, the
+# desktop-file, AppStream and shared-mime-info tools, xdg-mime with its MIME database reader.
 set -euo pipefail
 
 build_packages=(
@@ -14,6 +16,8 @@ test_packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth libxtst-dev
     qemu-system-x86 busybox-static cpio
+    dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+    libxml2-utils
 )
 
 wanted=("${build_packages[@]}")

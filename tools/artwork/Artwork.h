@@ -41,6 +41,16 @@ juce::Image drawMakerLogo(); ///< "Vantor Logo.png": the maker's wordmark, 300 x
 juce::Image drawDevicePicture(); ///< "tsa-g2.png": the controller from above, 140 x 40
 juce::Image drawTrayIcon (bool templateForm); ///< "Vantor-big256*.png", 256 x 256
 
+/** The program's icon for the desktop (menus, file manager, window), `size` pixels square:
+    the tray icon's picture, drawn afresh at each size so small ones stay sharp. */
+juce::Image drawApplicationIcon (int size);
+
+/** The same icon as an SVG document, for the desktop's scalable icon. */
+juce::String drawApplicationIconSvg();
+
+/** The sizes of the desktop icon theme the icon is drawn at. */
+constexpr int applicationIconSizes[] = { 16, 22, 24, 32, 48, 64, 128, 256, 512 };
+
 /** The maker's "V" mark inside `area`. */
 juce::Path makeVantorMark (juce::Rectangle<float> area);
 

@@ -1,6 +1,8 @@
 // Draws the program's images into a resources folder:
-//   ordel_artwork <resources-folder> [--check <file.png>]
+//   ordel_artwork <resources-folder> [--check <file.png>] [--icons <folder>]
 // --check also writes the mixer background with every control's rectangle outlined.
+// --icons writes the desktop icon into an icon theme folder:
+//   <folder>/hicolor/<n>x<n>/apps/q7mira-ordel.png and hicolor/scalable/apps/q7mira-ordel.svg
 
 #include "tools/artwork/Artwork.h"
 
@@ -25,13 +27,57 @@ bool writeImage (const juce::Image& image, const juce::File& file, juce::ImageFi
     }
     return temporary.overwriteTargetFileWithTemporary();
 }
+
+bool writeText (const juce::String& text, const juce::File& file)
+{
+    if (!file.getParentDirectory().createDirectory())
+        return false;
+    juce::TemporaryFile temporary (file);
+    if (!temporary.getFile().replaceWithText (text, false, false, "\n"))
+        return false;
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+bool writeDesktopIcons (const juce::File& themeFolder)
+{
+    using namespace ordel::artwork;
+    juce::PNGImageFormat png;
+    const auto hicolor = themeFolder.getChildFile ("hicolor");
+    for (const auto size : applicationIconSizes)
+    {
+        const auto file = hicolor.getChildFile (juce::String (size) + "x" + juce::String (size))
+                              .getChildFile ("apps/q7mira-ordel.png");
+        if (!writeImage (drawApplicationIcon (size), file, png))
+        {
+            std::cerr << "ordel_artwork: cannot write " << file.getFullPathName() << "\n";
+            return false;
+        }
+    }
+    const auto svg = hicolor.getChildFile ("scalable/apps/q7mira-ordel.svg");
+    if (!writeText (drawApplicationIconSvg(), svg))
+    {
+        std::cerr << "ordel_artwork: cannot write " << svg.getFullPathName() << "\n";
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 2 && !(argc == 4 && juce::String (argv[2]) == "--check"))
+    juce::File checkFile, iconFolder;
+    bool argumentsOk = argc >= 2;
+    for (int i = 2; argumentsOk && i < argc; i += 2)
     {
-        std::cerr << "usage: ordel_artwork <resources-folder> [--check <file.png>]\n";
+        const juce::String option (argv[i]);
+        argumentsOk = i + 1 < argc && (option == "--check" || option == "--icons");
+        if (argumentsOk)
+            (option == "--check" ? checkFile : iconFolder) =
+                juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]);
+    }
+    if (!argumentsOk)
+    {
+        std::cerr << "usage: ordel_artwork <resources-folder> [--check <file.png>] [--icons <folder>]\n";
         return 2;
     }
 
@@ -64,14 +110,12 @@ int main (int argc, char** argv)
             return 1;
         }
 
-    if (argc == 4)
+    if (checkFile != juce::File() && !writeImage (drawMixerCheck (layout), checkFile, png))
     {
-        const auto check = juce::File::getCurrentWorkingDirectory().getChildFile (argv[3]);
-        if (!writeImage (drawMixerCheck (layout), check, png))
-        {
-            std::cerr << "ordel_artwork: cannot write " << check.getFullPathName() << "\n";
-            return 1;
-        }
+        std::cerr << "ordel_artwork: cannot write " << checkFile.getFullPathName() << "\n";
+        return 1;
     }
+    if (iconFolder != juce::File() && !writeDesktopIcons (iconFolder))
+        return 1;
     return 0;
 }

@@ -94,25 +94,93 @@ juce::Image drawDevicePicture()
     return image;
 }
 
+namespace
+{
+// The application icon's geometry on a 256-unit square; every size is drawn from it.
+const juce::Rectangle<float> iconTile (8.0f, 8.0f, 240.0f, 240.0f);
+constexpr float iconTileCorner = 48.0f;
+const juce::Rectangle<float> iconMark (56.0f, 52.0f, 144.0f, 152.0f);
+
+juce::String svgNumber (float value)
+{
+    return juce::String (value, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+}
+
+/** SVG path data (absolute commands) of a JUCE path. */
+juce::String toSvgPathData (const juce::Path& path)
+{
+    juce::String data;
+    for (juce::Path::Iterator it (path); it.next();)
+    {
+        auto point = [] (float x, float y) { return svgNumber (x) + " " + svgNumber (y) + " "; };
+        switch (it.elementType)
+        {
+            case juce::Path::Iterator::startNewSubPath:
+                data << "M" << point (it.x1, it.y1);
+                break;
+            case juce::Path::Iterator::lineTo:
+                data << "L" << point (it.x1, it.y1);
+                break;
+            case juce::Path::Iterator::quadraticTo:
+                data << "Q" << point (it.x1, it.y1) << point (it.x2, it.y2);
+                break;
+            case juce::Path::Iterator::cubicTo:
+                data << "C" << point (it.x1, it.y1) << point (it.x2, it.y2) << point (it.x3, it.y3);
+                break;
+            case juce::Path::Iterator::closePath:
+                data << "Z ";
+                break;
+        }
+    }
+    return data.trimEnd();
+}
+} // namespace
+
+juce::Image drawApplicationIcon (int size)
+{
+    juce::Image image (juce::Image::ARGB, size, size, true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale ((float) size / 256.0f));
+    g.setGradientFill (
+        juce::ColourGradient (brandBlue, iconTile.getTopLeft(), brandDeep, iconTile.getBottomRight(), false));
+    g.fillRoundedRectangle (iconTile, iconTileCorner);
+    g.setColour (juce::Colours::white);
+    g.fillPath (makeVantorMark (iconMark));
+    return image;
+}
+
+juce::String drawApplicationIconSvg()
+{
+    auto colour = [] (juce::Colour c) { return "#" + c.toDisplayString (false).toLowerCase(); };
+    juce::String svg;
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
+        << "  <defs>\n"
+        << "    <linearGradient id=\"tile\" gradientUnits=\"userSpaceOnUse\" x1=\"" << svgNumber (iconTile.getX())
+        << "\" y1=\"" << svgNumber (iconTile.getY()) << "\" x2=\"" << svgNumber (iconTile.getRight()) << "\" y2=\""
+        << svgNumber (iconTile.getBottom()) << "\">\n"
+        << "      <stop offset=\"0\" stop-color=\"" << colour (brandBlue) << "\"/>\n"
+        << "      <stop offset=\"1\" stop-color=\"" << colour (brandDeep) << "\"/>\n"
+        << "    </linearGradient>\n"
+        << "  </defs>\n"
+        << "  <rect x=\"" << svgNumber (iconTile.getX()) << "\" y=\"" << svgNumber (iconTile.getY()) << "\" width=\""
+        << svgNumber (iconTile.getWidth()) << "\" height=\"" << svgNumber (iconTile.getHeight()) << "\" rx=\""
+        << svgNumber (iconTileCorner) << "\" fill=\"url(#tile)\"/>\n"
+        << "  <path fill=\"#ffffff\" d=\"" << toSvgPathData (makeVantorMark (iconMark)) << "\"/>\n"
+        << "</svg>\n";
+    return svg;
+}
+
 juce::Image drawTrayIcon (bool templateForm)
 {
+    if (!templateForm)
+        return drawApplicationIcon (256);
+
     juce::Image image (juce::Image::ARGB, 256, 256, true);
     juce::Graphics g (image);
-    const auto markArea = juce::Rectangle<float> (56.0f, 52.0f, 144.0f, 152.0f);
-
-    if (templateForm)
-    {
-        // A template icon is a shape only: the desktop colours it.
-        g.setColour (juce::Colours::black);
-        g.fillPath (makeVantorMark (markArea));
-        return image;
-    }
-
-    const auto tile = juce::Rectangle<float> (8.0f, 8.0f, 240.0f, 240.0f);
-    g.setGradientFill (juce::ColourGradient (brandBlue, tile.getTopLeft(), brandDeep, tile.getBottomRight(), false));
-    g.fillRoundedRectangle (tile, 48.0f);
-    g.setColour (juce::Colours::white);
-    g.fillPath (makeVantorMark (markArea));
+    // A template icon is a shape only: the desktop colours it.
+    g.setColour (juce::Colours::black);
+    g.fillPath (makeVantorMark (iconMark));
     return image;
 }
 

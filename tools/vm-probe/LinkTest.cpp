@@ -622,6 +622,9 @@ private:
         report.check (devsim.waitFor ([] (const ControllerRecord& r) { return r.slots[1].transfers == 1; }, record),
                       "devsim E, not the dead handles, receives the edited slot");
         checkSlotHeldExactly (report, record, 1, 3, "devsim E");
+        // The announcement goes out on every other tick while it is outstanding.
+        timer.start();
+        devsim.waitFor ([] (const ControllerRecord& r) { return r.announcements[4] >= 1; }, record);
         report.check (record.announcements[4] == 1,
                       "devsim E, restarted between two ticks under the same port names, is greeted: "
                           + juce::String (record.announcements[4]) + " announcement(s) on port 4");

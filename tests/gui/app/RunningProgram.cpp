@@ -60,6 +60,13 @@ std::string lockFileName (const std::string& applicationName) { return "juceAppL
 
 RunningProgram::RunningProgram (const std::string& executable, const std::map<std::string, std::string>& environment,
                                 const std::string& lockFolder)
+    : RunningProgram (executable, {}, environment, lockFolder, {})
+{
+}
+
+RunningProgram::RunningProgram (const std::string& executable, const std::vector<std::string>& arguments,
+                                const std::map<std::string, std::string>& environment, const std::string& lockFolder,
+                                const std::string& outputFile)
 {
     LockFolderPlan plan;
     plan.folder = lockFolder;
@@ -81,7 +88,11 @@ RunningProgram::RunningProgram (const std::string& executable, const std::map<st
     envp.push_back (nullptr);
 
     std::string program = executable;
-    char* argv[] = { program.data(), nullptr };
+    std::vector<std::string> argumentCopies (arguments);
+    std::vector<char*> argv { program.data() };
+    for (auto& argument : argumentCopies)
+        argv.push_back (argument.data());
+    argv.push_back (nullptr);
     const auto parent = getpid();
 
     processId = fork();
@@ -99,7 +110,16 @@ RunningProgram::RunningProgram (const std::string& executable, const std::map<st
             dup2 (devNull, STDIN_FILENO);
             dup2 (devNull, STDOUT_FILENO);
         }
-        execve (program.c_str(), argv, envp.data());
+        if (!outputFile.empty())
+        {
+            const int output = open (outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (output >= 0)
+            {
+                dup2 (output, STDOUT_FILENO);
+                dup2 (output, STDERR_FILENO);
+            }
+        }
+        execve (program.c_str(), argv.data(), envp.data());
         _exit (127);
     }
 }

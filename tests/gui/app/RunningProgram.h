@@ -22,6 +22,12 @@ class RunningProgram
 public:
     RunningProgram (const std::string& executable, const std::map<std::string, std::string>& environment,
                     const std::string& lockFolder = {});
+
+    /** With command-line arguments; what the program writes on its standard output and error
+        goes to `outputFile` when one is named (else nowhere). */
+    RunningProgram (const std::string& executable, const std::vector<std::string>& arguments,
+                    const std::map<std::string, std::string>& environment, const std::string& lockFolder,
+                    const std::string& outputFile);
     ~RunningProgram();
     RunningProgram (const RunningProgram&) = delete;
     RunningProgram& operator= (const RunningProgram&) = delete;

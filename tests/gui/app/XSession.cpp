@@ -243,6 +243,37 @@ void XSession::click (int x, int y)
     XSync (display, False);
 }
 
+void XSession::pressKey (WindowId window, unsigned long keysym)
+{
+    XSetInputFocus (display, window, RevertToParent, CurrentTime);
+    XSync (display, False);
+    pause (60);
+    const auto code = XKeysymToKeycode (display, (KeySym) keysym);
+    XTestFakeKeyEvent (display, code, True, CurrentTime);
+    XSync (display, False);
+    pause (60);
+    XTestFakeKeyEvent (display, code, False, CurrentTime);
+    XSync (display, False);
+}
+
+int XSession::iconWidth (WindowId window)
+{
+    const auto property = XInternAtom (display, "_NET_WM_ICON", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    int width = 0;
+    if (XGetWindowProperty (display, window, property, 0, 2, False, XA_CARDINAL, &type, &format, &count, &remaining,
+                            &data)
+            == Success
+        && data != nullptr && format == 32 && count == 2)
+        width = (int) reinterpret_cast<unsigned long*> (data)[0];
+    if (data != nullptr)
+        XFree (data);
+    return width;
+}
+
 void XSession::requestClose (WindowId window)
 {
     XEvent event {};

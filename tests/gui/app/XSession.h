@@ -79,6 +79,14 @@ public:
     /** A press and release of the left button at a point of the screen. */
     void click (int x, int y);
 
+    /** A press and release of a key (an X keysym, such as XK_Return) in the window that has
+        the keyboard focus, after giving it to `window`. */
+    void pressKey (WindowId window, unsigned long keysym);
+
+    /** The width of the first picture in the window's _NET_WM_ICON (the icon the desktop
+        shows for it); 0 when it has none. */
+    int iconWidth (WindowId);
+
     /** What a window manager sends when the user presses the window's close button. */
     void requestClose (WindowId);
 

@@ -21,15 +21,20 @@ namespace UserInput
 {
 namespace
 {
-juce::int64 eventTime()
+/** Events far enough apart that no two clicks make a double click; the release of a click
+    comes soon after its press, as a user's does (a press held longer counts as a drag for
+    some components, such as a label edited on a single click). */
+juce::int64 eventTime (int millisecondsAfterPrevious = 1000)
 {
-    // Events far enough apart that no two clicks make a double click.
     static juce::int64 time = juce::Time::currentTimeMillis();
-    time += 1000;
+    time += millisecondsAfterPrevious;
     return time;
 }
 
-void send (juce::Component& component, juce::Point<int> position, juce::ModifierKeys modifiers)
+constexpr int clickDuration = 80;
+
+void send (juce::Component& component, juce::Point<int> position, juce::ModifierKeys modifiers,
+           int millisecondsAfterPrevious = 1000, bool thenPump = true)
 {
     auto* peer = component.getPeer();
     jassert (peer != nullptr); // the component must be on screen
@@ -40,8 +45,9 @@ void send (juce::Component& component, juce::Point<int> position, juce::Modifier
     juce::ModifierKeys::currentModifiers = modifiers;
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, modifiers,
                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                            eventTime());
-    pump (2);
+                            eventTime (millisecondsAfterPrevious));
+    if (thenPump)
+        pump (2);
 }
 
 juce::ModifierKeys withoutButtons (juce::ModifierKeys modifiers) { return modifiers.withoutMouseButtons(); }
@@ -54,9 +60,12 @@ void moveTo (juce::Component& component, juce::Point<int> position)
 
 void click (juce::Component& component, juce::Point<int> position, juce::ModifierKeys buttonAndModifiers)
 {
+    // Nothing runs between the press and the release: the X server's answer to the window
+    // coming to the front (a change of keyboard focus) would make a button look at the real
+    // pointer, which is not where these events are, and forget that it is held down.
     moveTo (component, position);
-    send (component, position, buttonAndModifiers);
-    send (component, position, withoutButtons (buttonAndModifiers));
+    send (component, position, buttonAndModifiers, 1000, false);
+    send (component, position, withoutButtons (buttonAndModifiers), clickDuration);
     pump (5);
 }
 

@@ -1,0 +1,242 @@
+#include "editor/HotkeyPage.h"
+
+#include "catalogue/AssignmentTexts.h"
+#include "catalogue/Shortcuts.h"
+#include "editor/EditorColours.h"
+#include "editor/EditorState.h"
+#include "editor/KeyEntryWindow.h"
+#include "editor/PageSupport.h"
+#include "model/DocumentIds.h"
+#include "model/Values.h"
+#include "platform/Services.h"
+
+namespace NsQ7mira
+{
+namespace Texts = ordel::AssignmentTexts;
+namespace Shortcuts = ordel::Shortcuts;
+namespace DocIds = ordel::DocIds;
+
+namespace
+{
+constexpr int numCombinations = 3;
+
+bool isKeyButton (int id)
+{
+    return id >= ordel::MappingDocument::firstFunctionButton && id <= ordel::MappingDocument::lastFunctionButton;
+}
+
+/** A captured key as the page lists it: "CTRL+SHIFT+S", "PAGEUP" (modifiers as the key press
+    names them, the key by its short name). */
+juce::String capturedKeyText (const juce::KeyPress& key)
+{
+    const auto description = key.getTextDescription();
+    const auto keyName = Shortcuts::getShortKeyName (KeyEntryWindow::keyCodeOf (key));
+    if (!description.contains (" + "))
+        return keyName.toUpperCase();
+    const auto modifiers = description.upToLastOccurrenceOf (" + ", false, false).removeCharacters (" ");
+    return (modifiers + "+" + keyName).toUpperCase();
+}
+} // namespace
+
+HotkeyPage::HotkeyPage (ordel::DocumentEditor& editor)
+    : edits (editor)
+{
+    setComponentID ("hotkeyPage");
+
+    for (auto* caption : { &nameCaption, &shortcutCaption })
+    {
+        caption->setJustificationType (juce::Justification::centredLeft);
+        addAndMakeVisible (*caption);
+    }
+
+    PageSupport::makeNameEditor (nameEditor);
+    nameEditor.setComponentID ("hotkeyNameEditor");
+    nameEditor.onTextChange = [this] { nameChanged(); };
+    addAndMakeVisible (nameEditor);
+
+    shortcutText.setComponentID ("hotkeyShortcutText");
+    shortcutText.setJustificationType (juce::Justification::centred);
+    shortcutText.setText (editorState().capture.keys[0].getTextDescription().toUpperCase(), juce::dontSendNotification);
+    addAndMakeVisible (shortcutText);
+
+    changeButton.setComponentID ("hotkeyChangeButton");
+    changeButton.addListener (this);
+    addAndMakeVisible (changeButton);
+}
+
+HotkeyPage::~HotkeyPage() { changeButton.removeListener (this); }
+
+void HotkeyPage::refreshFor (MappableButton& button)
+{
+    const int id = button.getItemId();
+    const auto record = PageSupport::shownRecord (edits.getDocument(), id);
+
+    juce::String shortcut, display;
+    if (Texts::parseAssignmentKind (ordel::textProperty (record, DocIds::valueType)) == Texts::hotkeyKind)
+    {
+        juce::StringArray lines;
+        Shortcuts::KeyCombination combinations[numCombinations];
+        for (int k = 0; k < numCombinations; ++k)
+        {
+            const auto& ids = DocIds::combination (k);
+            auto& combination = combinations[k];
+            combination.cmd = ordel::intProperty (record, ids.cmd) != 0;
+            combination.ctrl = ordel::intProperty (record, ids.ctrl) != 0;
+            combination.shift = ordel::intProperty (record, ids.shift) != 0;
+            combination.alt = ordel::intProperty (record, ids.alt) != 0;
+            combination.keyName = ordel::textProperty (record, ids.keyName);
+
+            const auto line =
+                Shortcuts::formatShortcutLong (combination.cmd, combination.ctrl, combination.shift, combination.alt,
+                                               Shortcuts::getKeyName (ordel::intProperty (record, ids.key)), true);
+            if (line.isNotEmpty())
+                lines.add (line);
+        }
+        shortcut = lines.joinIntoString ("\n").toUpperCase();
+        display =
+            Shortcuts::formatShortcutDisplay (combinations, ordel::textProperty (record, DocIds::name), true).trim();
+    }
+
+    shortcutText.setText (shortcut, juce::dontSendNotification);
+    nameEditor.setText (display, juce::dontSendNotification);
+    nameCaption.setVisible (isKeyButton (id));
+    nameEditor.setVisible (isKeyButton (id));
+}
+
+void HotkeyPage::clearTexts()
+{
+    nameEditor.setText ({}, juce::dontSendNotification);
+    shortcutText.setText ({}, juce::dontSendNotification);
+}
+
+void HotkeyPage::buttonClicked (juce::Button* button)
+{
+    if (button == &changeButton)
+        recordShortcut();
+}
+
+void HotkeyPage::recordShortcut()
+{
+    auto* dialogs = ordel::platform::services().dialogs;
+    if (dialogs == nullptr)
+        return;
+
+    KeyEntryWindow window;
+    const int result = dialogs->runModalWindow (window);
+    auto* selected = PageSupport::selectedControl();
+    if (result != KeyEntryWindow::okResult || selected == nullptr)
+        return;
+
+    const auto document = edits.getDocument();
+    const int id = selected->getItemId();
+    const int lockBy = PageSupport::lockOf (document, id);
+    const auto capture = editorState().capture;
+
+    {
+        // The slot is sent again whenever a capture was confirmed, even when nothing is written.
+        auto edit = edits.edit ("Record shortcut");
+        if (capture.kind == Texts::hotkeyKind)
+        {
+            Shortcuts::KeyCombination combinations[numCombinations];
+            int codes[numCombinations] {};
+            juce::StringArray capturedTexts;
+            for (int k = 0; k < numCombinations; ++k)
+            {
+                const auto& key = capture.keys[(size_t) k];
+                codes[k] = KeyEntryWindow::keyCodeOf (key);
+                auto& combination = combinations[k];
+                combination.keyName = Shortcuts::getShortKeyName (codes[k]);
+                combination.ctrl = key.getModifiers().isCtrlDown();
+                combination.shift = key.getModifiers().isShiftDown();
+                combination.alt = key.getModifiers().isAltDown();
+                if (k < capture.count)
+                    capturedTexts.add (capturedKeyText (key));
+            }
+            const auto displayText = Shortcuts::formatShortcutDisplay (combinations, {}, true).trim();
+
+            if (!document.isFixedControl (id))
+            {
+                const auto record = PageSupport::shownRecord (document, id);
+                if (ordel::textProperty (record, DocIds::valueType).equalsIgnoreCase ("func"))
+                    setPaletteFunctionEnabled (PageSupport::shownText (*selected), true);
+
+                edit.set (record, DocIds::valueType, Texts::assignmentKindName (Texts::hotkeyKind));
+                for (int k = 0; k < numCombinations; ++k)
+                {
+                    const auto& ids = DocIds::combination (k);
+                    edit.set (record, ids.shift, combinations[k].shift ? 1 : 0);
+                    edit.set (record, ids.ctrl, combinations[k].ctrl ? 1 : 0);
+                    edit.set (record, ids.alt, combinations[k].alt ? 1 : 0);
+                    edit.set (record, ids.cmd, 0);
+                    edit.set (record, ids.key, codes[k]);
+                    edit.set (record, ids.keyName, combinations[k].keyName);
+                }
+
+                if (ordel::intProperty (record, DocIds::diyNameQ) == 0)
+                {
+                    nameEditor.setText (displayText, juce::dontSendNotification);
+                    edit.set (record, DocIds::name, juce::String());
+                }
+            }
+
+            edit.commit();
+            PageSupport::redrawButton (selected);
+            shortcutText.setText (capturedTexts.joinIntoString (" \n"), juce::dontSendNotification);
+        }
+    }
+
+    if (lockBy != 0)
+        PageSupport::redrawKeyColumn (id);
+}
+
+void HotkeyPage::nameChanged()
+{
+    auto* selected = PageSupport::selectedControl();
+    if (selected == nullptr)
+        return;
+
+    const auto text = PageSupport::cutName (nameEditor.getText());
+    const auto document = edits.getDocument();
+    const int id = selected->getItemId();
+    const int lockBy = PageSupport::lockOf (document, id);
+
+    if (!document.isFixedControl (id))
+    {
+        // A name the controller could not show is not written; the slot is sent again all
+        // the same, and the refresh below puts the stored name back into the editor.
+        auto edit = edits.edit ("Name key");
+        if (PageSupport::isPrintableAscii (text))
+        {
+            const auto record = PageSupport::shownRecord (document, id);
+            const auto keyName = ordel::textProperty (record, DocIds::keyName);
+            if (!keyName.equalsIgnoreCase ("Wheel Up") && !keyName.equalsIgnoreCase ("Wheel Down"))
+                edit.set (record, DocIds::valueType, Texts::assignmentKindName (Texts::hotkeyKind));
+            edit.set (record, DocIds::name, text);
+            edit.set (record, DocIds::diyNameQ, text.isNotEmpty() ? 1 : 0);
+        }
+    }
+
+    refreshFor (*selected);
+    PageSupport::redrawButton (selected);
+    if (lockBy != 0)
+        PageSupport::redrawKeyColumn (id, id);
+}
+
+void HotkeyPage::paint (juce::Graphics& g) { g.fillAll (EditorColours::pageBackground); }
+
+void HotkeyPage::resized()
+{
+    const int width = getWidth();
+    const int column = (int) (0.8 * width);
+    const int left = (width - column) / 2;
+    const int top = (int) (0.2 * getHeight());
+    const int wide = (int) (1.2 * column);
+
+    nameCaption.setBounds (left, top - 33, column, 28);
+    nameEditor.setBounds (left, top, column, 28);
+    shortcutCaption.setBounds (left, top + 42, column, 28);
+    shortcutText.setBounds ((width - wide) / 2, top + 75, wide, 56);
+    changeButton.setBounds (left, top + 145, column, 28);
+}
+
+} // namespace NsQ7mira

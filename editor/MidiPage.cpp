@@ -1,0 +1,489 @@
+#include "editor/MidiPage.h"
+
+#include "catalogue/AssignmentTexts.h"
+#include "catalogue/DawCatalogue.h"
+#include "editor/EditorColours.h"
+#include "editor/EditorState.h"
+#include "editor/PageSupport.h"
+#include "model/DocumentIds.h"
+#include "model/Values.h"
+
+namespace NsQ7mira
+{
+namespace Catalogue = ordel::DawCatalogue;
+namespace Texts = ordel::AssignmentTexts;
+namespace DocIds = ordel::DocIds;
+
+namespace
+{
+constexpr int firstPedal = 213;
+constexpr int secondPedal = 214;
+constexpr int numChannels = 16;
+constexpr int numMidiValues = 128;
+constexpr int numMidiTypes = 5;
+constexpr int numZones = 29; // 0x00 .. 0x1C
+constexpr int numPorts = 10; // no port byte, then 0x40 .. 0x48
+constexpr int userDefinedFunction = 120; ///< "(user define)": a raw zone and port
+constexpr int huiFaderAddress = 0x20;
+constexpr int huiKnobAddress = 0x40;
+
+bool isKeyButton (int id)
+{
+    return id >= ordel::MappingDocument::firstFunctionButton && id <= ordel::MappingDocument::lastFunctionButton;
+}
+
+juce::String hexByte (int value) { return juce::String::formatted ("0x%02X", value); }
+
+/** Port item k stands for no port byte (0) or 0x40 + k - 1. */
+int portByteOfItem (int index) { return index <= 0 ? 0 : 0x40 + index - 1; }
+int portItemOf (int portByte) { return portByte == 0 ? 0 : (portByte & 0x0F) + 1; }
+
+/** The name of value n of a MIDI type in the value list. */
+juce::String midiValueName (int midiType, int n)
+{
+    if (midiType == Texts::noteType)
+        return Texts::getNoteName (n);
+    if (midiType == Texts::ccType)
+        return Texts::getControllerName (n);
+    return "---";
+}
+
+/** The HUI functions a control of `controlType` can take, and their labels. */
+int huiFunctionCount (int controlType) { return Catalogue::getHuiFunctionCount (Catalogue::huiDaw, controlType); }
+
+juce::String huiFunctionLabel (int controlType, int function)
+{
+    if (controlType == Texts::faderType)
+        return Catalogue::getHuiFaderLabel (function);
+    if (controlType == Texts::knobType)
+        return Catalogue::getHuiKnobLabel (function);
+    return Catalogue::getDawFunctionLabel (Catalogue::huiDaw, function);
+}
+
+bool hasSelection (const juce::ComboBox& box) { return box.getSelectedId() != 0; }
+} // namespace
+
+MidiPage::MidiPage (ordel::DocumentEditor& editor)
+    : edits (editor)
+{
+    setComponentID ("midiPage");
+
+    for (auto* caption : { &typeCaption, &channelCaption, &valueCaption, &rotationCaption, &nameCaption })
+    {
+        caption->setJustificationType (juce::Justification::centredLeft);
+        addAndMakeVisible (*caption);
+    }
+    setCaptions (true);
+
+    const std::pair<ModeComboBox*, const char*> selectors[] { { &typeSelector, "midiTypeSelector" },
+                                                              { &channelSelector, "midiChannelSelector" },
+                                                              { &valueSelector, "midiValueSelector" },
+                                                              { &rotationSelector, "midiRotationSelector" } };
+    for (const auto& [selector, componentId] : selectors)
+    {
+        selector->setComponentID (componentId);
+        addAndMakeVisible (*selector);
+    }
+    for (int t = 0; t < numMidiTypes; ++t)
+        typeSelector.addItem (Texts::midiTypeDisplayName (t), t + 1);
+
+    PageSupport::makeNameEditor (nameEditor);
+    nameEditor.setComponentID ("midiNameEditor");
+    nameEditor.onTextChange = [this] { nameChanged(); };
+    addAndMakeVisible (nameEditor);
+
+    for (const auto& [selector, componentId] : selectors)
+        selector->addListener (this);
+}
+
+MidiPage::~MidiPage()
+{
+    for (auto* selector : { &typeSelector, &channelSelector, &valueSelector, &rotationSelector })
+        selector->removeListener (this);
+}
+
+bool MidiPage::usesMidiLists (const ordel::MappingDocument& document, int id)
+{
+    return Catalogue::isMcuDaw (document.getCurrentDaw().value_or (0)) || id == firstPedal || id == secondPedal;
+}
+
+void MidiPage::setCaptions (bool midiLists)
+{
+    typeCaption.setText (midiLists ? "Message Type" : "Function", juce::dontSendNotification);
+    channelCaption.setText (midiLists ? "Channel" : "Value 1", juce::dontSendNotification);
+    valueCaption.setText (midiLists ? "Message Value" : "Value 2", juce::dontSendNotification);
+}
+
+void MidiPage::setValueRowsVisible (bool visible)
+{
+    for (juce::Component* row : { (juce::Component*) &channelCaption, (juce::Component*) &channelSelector,
+                                  (juce::Component*) &valueCaption, (juce::Component*) &valueSelector })
+        row->setVisible (visible);
+}
+
+void MidiPage::setRowsVisible (bool valueRows, bool rotationRow)
+{
+    setValueRowsVisible (valueRows);
+    rotationCaption.setVisible (rotationRow);
+    rotationSelector.setVisible (rotationRow);
+}
+
+void MidiPage::showMidiValues (int midiType, const juce::ValueTree& record)
+{
+    valueSelector.clear (juce::dontSendNotification);
+    for (int n = 0; n < numMidiValues; ++n)
+        valueSelector.addItem (juce::String (n) + ") " + midiValueName (midiType, n), n + 1);
+
+    // A pitch bend has no value to choose.
+    const bool pitch = midiType == Texts::pitchType;
+    valueSelector.setSelectedItemIndex (pitch ? 0 : ordel::intProperty (record, DocIds::value, -1),
+                                        juce::dontSendNotification);
+    valueSelector.setEnabled (!pitch);
+}
+
+void MidiPage::selectHuiAddress (int zone, int portByte)
+{
+    channelSelector.setSelectedItemIndex (zone, juce::dontSendNotification);
+    valueSelector.setSelectedItemIndex (portItemOf (portByte), juce::dontSendNotification);
+}
+
+void MidiPage::showAssignment (MappableButton& button, juce::Component& selector)
+{
+    const int id = button.getItemId();
+    const auto document = edits.getDocument();
+    const auto record = PageSupport::shownRecord (document, id);
+    const bool midiLists = usesMidiLists (document, id);
+    const int controlType = ordel::MappingDocument::getControlTypeNumber (id);
+    const bool isButton = controlType == Texts::buttonType;
+
+    resized();
+
+    if (auto* box = dynamic_cast<juce::ComboBox*> (&selector))
+        box->clear (juce::dontSendNotification);
+
+    if (&selector == &typeSelector)
+    {
+        if (midiLists)
+        {
+            setCaptions (true);
+            setValueRowsVisible (true);
+            for (int t = 0; t < numMidiTypes; ++t)
+                typeSelector.addItem (Texts::midiTypeDisplayName (t), t + 1);
+            const int midiType = Texts::parseMidiType (ordel::textProperty (record, DocIds::type));
+            typeSelector.setSelectedItemIndex (midiType, juce::dontSendNotification);
+            showMidiValues (midiType, record);
+        }
+        else
+        {
+            setCaptions (false);
+            const int count = huiFunctionCount (controlType);
+            for (int i = 0; i < count; ++i)
+                typeSelector.addItem (juce::String (i) + ") " + huiFunctionLabel (controlType, i), i + 1);
+
+            const int value = ordel::intProperty (record, DocIds::value, -1);
+            const bool hotkey =
+                Texts::parseAssignmentKind (ordel::textProperty (record, DocIds::valueType)) == Texts::hotkeyKind;
+            typeSelector.setSelectedItemIndex (hotkey ? -1 : value, juce::dontSendNotification);
+            const auto address = Catalogue::getHuiSwitch (value);
+            selectHuiAddress (address.zone, address.portByte);
+            setRowsVisible (isButton, false);
+        }
+    }
+    else if (&selector == &channelSelector)
+    {
+        if (midiLists)
+        {
+            for (int channel = 1; channel <= numChannels; ++channel)
+                channelSelector.addItem (juce::String (channel), channel);
+            channelSelector.setSelectedId (ordel::intProperty (record, DocIds::chan), juce::dontSendNotification);
+            setValueRowsVisible (true);
+        }
+        else
+        {
+            for (int zone = 0; zone < numZones; ++zone)
+                channelSelector.addItem (hexByte (zone), zone + 1);
+            channelSelector.setSelectedItemIndex (ordel::intProperty (record, DocIds::val1, -1),
+                                                  juce::dontSendNotification);
+            setRowsVisible (isButton, false);
+        }
+    }
+    else if (&selector == &valueSelector)
+    {
+        if (midiLists)
+        {
+            showMidiValues (Texts::parseMidiType (ordel::textProperty (record, DocIds::type)), record);
+            setValueRowsVisible (true);
+        }
+        else
+        {
+            for (int k = 0; k < numPorts; ++k)
+                valueSelector.addItem (hexByte (portByteOfItem (k)), k + 1);
+            valueSelector.setEnabled (true);
+            if (record.hasProperty (DocIds::val2))
+                valueSelector.setSelectedItemIndex (portItemOf (ordel::intProperty (record, DocIds::val2)),
+                                                    juce::dontSendNotification);
+            setRowsVisible (isButton, false);
+        }
+    }
+    else if (&selector == &rotationSelector)
+    {
+        // The rotation row asks about the DAW alone: the pedals on the HUI DAW have none.
+        if (Catalogue::isMcuDaw (document.getCurrentDaw().value_or (0)))
+        {
+            rotationSelector.addItem ("1) Incremental", 1);
+            rotationSelector.addItem ("2) Numerical", 2);
+            rotationSelector.setSelectedId (ordel::intProperty (record, DocIds::rotate), juce::dontSendNotification);
+            setRowsVisible (true, controlType == Texts::knobType);
+        }
+        else
+        {
+            setRowsVisible (isButton, false);
+        }
+    }
+
+    nameCaption.setVisible (isKeyButton (id));
+    nameEditor.setVisible (isKeyButton (id));
+    nameEditor.setText (ordel::textProperty (record, DocIds::name), juce::dontSendNotification);
+}
+
+void MidiPage::comboBoxChanged (juce::ComboBox* box)
+{
+    auto* selected = PageSupport::selectedControl();
+    if (selected == nullptr || box == nullptr)
+        return;
+
+    juce::Component::SafePointer<MappableButton> selection (selected);
+    if (!edits.getDocument().isFixedControl (selected->getItemId()))
+        handleChange (*box, *selected);
+
+    refreshEditor();
+    PageSupport::redrawButton (selection.getComponent());
+}
+
+void MidiPage::handleChange (juce::ComboBox& box, MappableButton& selected)
+{
+    const auto document = edits.getDocument();
+    const int id = selected.getItemId();
+    const auto record = PageSupport::shownRecord (document, id);
+    const int lockBy = PageSupport::lockOf (document, id);
+    const bool midiLists = usesMidiLists (document, id);
+    const int controlType = ordel::MappingDocument::getControlTypeNumber (id);
+    const bool huiFaderOrKnob = !midiLists && (controlType == Texts::faderType || controlType == Texts::knobType);
+
+    if (box.getSelectedId() == 0)
+        return; // nothing chosen: nothing to write
+
+    auto edit = edits.edit ("Choose MIDI assignment");
+    bool cleared = false; // "(blank)" on the HUI DAW: complete without zone and port
+    bool functionChosen = false; // a HUI fader or knob function: complete without them
+
+    // The function a HUI zone and port pair stands for, or "(user define)" with the pair as
+    // its name ("#0E46").
+    auto writeHuiAddress = [&] (int zone, int portByte)
+    {
+        const int function = Catalogue::findHuiFunction (zone, portByte);
+        const bool listed = function >= 0 && function < userDefinedFunction;
+        const int value = listed ? function : userDefinedFunction;
+        const auto name = listed ? Catalogue::getDawFunctionLabel (Catalogue::huiDaw, function)
+                                 : juce::String::formatted ("#%02X%02X", zone, portByte);
+        nameEditor.setText (name, juce::dontSendNotification);
+        edit.set (record, DocIds::val1, zone);
+        edit.set (record, DocIds::val2, portByte);
+        edit.set (record, DocIds::value, value);
+        edit.set (record, DocIds::name, name);
+        typeSelector.setSelectedItemIndex (value, juce::dontSendNotification);
+    };
+
+    if (&box == &typeSelector)
+    {
+        const int choice = typeSelector.getSelectedItemIndex();
+        if (midiLists)
+        {
+            edit.set (record, DocIds::type, Texts::midiTypeName (choice));
+            if (!hasSelection (channelSelector))
+            {
+                edit.set (record, DocIds::chan, 1);
+                channelSelector.setSelectedId (1, juce::dontSendNotification);
+            }
+        }
+        else if (huiFaderOrKnob)
+        {
+            const bool fader = controlType == Texts::faderType;
+            edit.set (record, DocIds::name,
+                      fader ? Catalogue::getHuiFaderLabel (choice) : Catalogue::getHuiKnobLabel (choice));
+            edit.set (record, DocIds::val1, fader ? huiFaderAddress : huiKnobAddress);
+            edit.set (record, DocIds::val2, choice);
+            edit.set (record, DocIds::value, choice);
+            functionChosen = true;
+        }
+        else if (choice == 0)
+        {
+            // "(blank)": the control sends nothing and shows nothing.
+            channelSelector.setSelectedId (0, juce::dontSendNotification);
+            valueSelector.setSelectedId (0, juce::dontSendNotification);
+            nameEditor.setText ({}, juce::dontSendNotification);
+            edit.set (record, DocIds::val1, -1);
+            edit.set (record, DocIds::val2, -1);
+            edit.set (record, DocIds::value, 0);
+            edit.set (record, DocIds::name, juce::String());
+            cleared = true;
+        }
+        else if (choice < userDefinedFunction)
+        {
+            const auto address = Catalogue::getHuiSwitch (choice);
+            const auto label = Catalogue::getDawFunctionLabel (Catalogue::huiDaw, choice);
+            selectHuiAddress (address.zone, address.portByte);
+            nameEditor.setText (label, juce::dontSendNotification);
+            edit.set (record, DocIds::val1, (int) address.zone);
+            edit.set (record, DocIds::val2, (int) address.portByte);
+            edit.set (record, DocIds::name, label);
+            edit.set (record, DocIds::value, choice);
+        }
+        // "(user define)": zone and port are chosen in the next two rows.
+    }
+    else if (&box == &channelSelector)
+    {
+        if (midiLists)
+        {
+            edit.set (record, DocIds::chan, channelSelector.getSelectedId());
+        }
+        else
+        {
+            const int zone = channelSelector.getSelectedItemIndex();
+            edit.set (record, DocIds::val1, zone);
+            if (!hasSelection (valueSelector))
+                typeSelector.setSelectedItemIndex (userDefinedFunction, juce::dontSendNotification);
+            else
+                writeHuiAddress (zone, portByteOfItem (valueSelector.getSelectedItemIndex()));
+        }
+        showEditorMidiAssignment (selected, channelSelector);
+    }
+    else if (&box == &valueSelector)
+    {
+        if (midiLists)
+        {
+            edit.set (record, DocIds::value, valueSelector.getSelectedItemIndex());
+        }
+        else
+        {
+            const int portByte = portByteOfItem (valueSelector.getSelectedItemIndex());
+            edit.set (record, DocIds::val2, portByte);
+            if (!hasSelection (channelSelector))
+                typeSelector.setSelectedItemIndex (userDefinedFunction, juce::dontSendNotification);
+            else
+                writeHuiAddress (channelSelector.getSelectedItemIndex(), portByte);
+        }
+        showEditorMidiAssignment (selected, valueSelector);
+    }
+    else if (&box == &rotationSelector)
+    {
+        edit.set (record, DocIds::rotate, rotationSelector.getSelectedId());
+        showEditorMidiAssignment (selected, rotationSelector);
+    }
+
+    const bool complete =
+        cleared || functionChosen
+        || (hasSelection (typeSelector) && hasSelection (channelSelector) && hasSelection (valueSelector));
+    if (complete)
+    {
+        setPaletteFunctionEnabled (PageSupport::shownText (selected), true);
+
+        const bool wasMidi =
+            Texts::parseAssignmentKind (ordel::textProperty (record, DocIds::valueType)) == Texts::midiKind;
+        // A HUI fader or knob function is the DAW's own function of that control; the "hui"
+        // kind would make it send a switch.
+        const int kind = midiLists ? Texts::midiKind : (huiFaderOrKnob ? Texts::funcKind : Texts::huiKind);
+        edit.set (record, DocIds::valueType, Texts::assignmentKindName (kind));
+        if (midiLists && !wasMidi)
+            edit.set (record, DocIds::name, juce::String());
+        if (isKeyButton (id))
+            edit.set (record, DocIds::name, nameEditor.getText());
+    }
+    else
+    {
+        // Half an assignment is kept on the page but not sent yet.
+        edit.leaveSlotUnmarked();
+    }
+    edit.commit();
+
+    if (lockBy != 0 && complete)
+        PageSupport::redrawKeyColumn (id, lockBy);
+    showEditorMidiAssignment (selected, typeSelector);
+}
+
+void MidiPage::nameChanged()
+{
+    auto* selected = PageSupport::selectedControl();
+    if (selected == nullptr)
+        return;
+
+    const auto text = PageSupport::cutName (nameEditor.getText());
+    const auto document = edits.getDocument();
+    const int id = selected->getItemId();
+    const int lockBy = PageSupport::lockOf (document, id);
+    juce::Component::SafePointer<MappableButton> selection (selected);
+
+    {
+        // A name the controller could not show is not written; the slot is sent again all
+        // the same, and the refresh puts the stored name back into the editor.
+        auto edit = edits.edit ("Name control");
+        if (PageSupport::isPrintableAscii (text))
+        {
+            const auto record = PageSupport::shownRecord (document, id);
+            if (usesMidiLists (document, id))
+            {
+                if (hasSelection (typeSelector) && hasSelection (channelSelector) && hasSelection (valueSelector))
+                {
+                    edit.set (record, DocIds::valueType, Texts::assignmentKindName (Texts::midiKind));
+                    edit.set (record, DocIds::name, text);
+                    edit.set (record, DocIds::type, Texts::midiTypeName (typeSelector.getSelectedItemIndex()));
+                    edit.set (record, DocIds::chan, channelSelector.getSelectedId());
+                    edit.set (record, DocIds::value, valueSelector.getSelectedItemIndex());
+                }
+            }
+            else if ((hasSelection (typeSelector) && hasSelection (channelSelector) && hasSelection (valueSelector))
+                     || typeSelector.getSelectedItemIndex() == 0)
+            {
+                edit.set (record, DocIds::valueType, Texts::assignmentKindName (Texts::huiKind));
+                edit.set (record, DocIds::name, text);
+            }
+        }
+    }
+
+    if (lockBy != 0)
+        PageSupport::redrawKeyColumn (id, lockBy);
+    refreshEditor();
+    PageSupport::redrawButton (selection.getComponent());
+}
+
+void MidiPage::paint (juce::Graphics& g) { g.fillAll (EditorColours::pageBackground); }
+
+void MidiPage::resized()
+{
+    const double width = getWidth();
+    const double rowWidth = 0.8 * width;
+    const double left = (width - rowWidth) / 2.0;
+    constexpr double rowHeight = 28.0;
+    constexpr double gap = rowHeight * 0.2 * 6.0;
+
+    auto placeRow = [&] (int n, juce::Component& caption, juce::Component& field)
+    {
+        caption.setBounds ((int) left, (int) ((gap + rowHeight) * n + rowHeight * (n - 2)), (int) rowWidth,
+                           (int) rowHeight);
+        field.setBounds ((int) left, (int) ((gap + 2.0 * rowHeight) * n - rowHeight), (int) rowWidth, (int) rowHeight);
+    };
+
+    placeRow (1, typeCaption, typeSelector);
+    placeRow (2, channelCaption, channelSelector);
+    placeRow (3, valueCaption, valueSelector);
+
+    const auto* selected = PageSupport::selectedControl();
+    const bool rotationRow = selected != nullptr
+                             && Catalogue::isMcuDaw (edits.getDocument().getCurrentDaw().value_or (0))
+                             && ordel::MappingDocument::getControlTypeNumber (selected->getItemId()) == Texts::knobType;
+    if (rotationRow)
+        placeRow (4, rotationCaption, rotationSelector);
+    placeRow (rotationRow ? 5 : 4, nameCaption, nameEditor);
+}
+
+} // namespace NsQ7mira

@@ -1,0 +1,21 @@
+#include "editor/MyTabComp.h"
+
+#include "editor/EditorState.h"
+
+namespace NsQ7mira
+{
+
+MyTabComp::MyTabComp (juce::TabbedButtonBar::Orientation orientation)
+    : juce::TabbedComponent (orientation)
+{
+}
+
+void MyTabComp::currentTabChanged (int newCurrentTabIndex, const juce::String&)
+{
+    lastSelectedTab = newCurrentTabIndex;
+    editorState().currentSettingsTab = newCurrentTabIndex;
+    if (auto* parent = getParentComponent())
+        parent->repaint();
+}
+
+} // namespace NsQ7mira

@@ -1,0 +1,106 @@
+#include "editor/PageSupport.h"
+
+#include "catalogue/DawCatalogue.h"
+#include "editor/EditorColours.h"
+#include "editor/EditorState.h"
+#include "editor/MappableButton.h"
+#include "model/DocumentIds.h"
+#include "model/Values.h"
+
+namespace NsQ7mira::PageSupport
+{
+namespace
+{
+juce::String printableAsciiCharacters()
+{
+    juce::String characters;
+    for (juce::juce_wchar c = 32; c <= 126; ++c)
+        characters += juce::String::charToString (c);
+    return characters;
+}
+
+bool isKeyButton (int id)
+{
+    return id >= ordel::MappingDocument::firstFunctionButton && id <= ordel::MappingDocument::lastFunctionButton;
+}
+} // namespace
+
+MappableButton* selectedControl()
+{
+    auto* button = editorState().selectedButton.getComponent();
+    return button != nullptr && button->isControl() ? button : nullptr;
+}
+
+juce::String shownText (const MappableButton& button)
+{
+    if (auto* label = button.getLabel())
+        return label->getText();
+    return button.getButtonText();
+}
+
+juce::ValueTree ownRecord (const ordel::MappingDocument& document, int id) { return document.getControl (id); }
+
+juce::ValueTree shownRecord (const ordel::MappingDocument& document, int id)
+{
+    return MappableButton::recordShownFor (document, id);
+}
+
+int lockOf (const ordel::MappingDocument& document, int id)
+{
+    return ordel::intProperty (ownRecord (document, id), ordel::DocIds::lockBy);
+}
+
+bool isHuiDawCurrent (const ordel::MappingDocument& document)
+{
+    return document.getCurrentDaw() == ordel::DawCatalogue::huiDaw;
+}
+
+void redrawKeyColumn (int id, int skipId)
+{
+    if (!isKeyButton (id))
+        return;
+
+    const int column = (id - ordel::MappingDocument::firstFunctionButton) % EditorState::keysPerRow;
+    for (int row = 0; row < EditorState::numKeyRows; ++row)
+    {
+        const int key = ordel::MappingDocument::firstFunctionButton + column + EditorState::keysPerRow * row;
+        if (key != skipId)
+            redrawButton (editorState().keyButtonGrid[(size_t) (key - ordel::MappingDocument::firstFunctionButton)]);
+    }
+}
+
+void redrawButton (MappableButton* button)
+{
+    if (button == nullptr)
+        return;
+    button->refreshText();
+    button->repaint();
+}
+
+bool isPrintableAscii (const juce::String& text)
+{
+    for (auto c : text)
+        if (c < 32 || c > 126)
+            return false;
+    return true;
+}
+
+juce::String cutName (const juce::String& text) { return text.substring (0, maxNameLength); }
+
+void makeNameEditor (juce::Label& label)
+{
+    label.setEditable (true, false, false);
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::outlineColourId, EditorColours::lightGrey);
+    label.onEditorShow = [&label]
+    {
+        if (auto* editor = label.getCurrentTextEditor())
+        {
+            static const auto allowed = printableAsciiCharacters();
+            editor->setInputRestrictions (maxNameLength, allowed);
+            editor->setJustification (juce::Justification::centredBottom);
+        }
+    };
+}
+
+} // namespace NsQ7mira::PageSupport
