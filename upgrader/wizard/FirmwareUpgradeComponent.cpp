@@ -152,7 +152,7 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (int model, bool catalogueMod
         auto& button = stepButtons[(size_t) i];
         button = std::make_unique<juce::TextButton> (stepButtonText (i, catalogueMode));
         button->setComponentID (stepButtonIds[i]);
-        // The wizard keeps the keyboard, so its hidden keys work whatever was clicked.
+        // Only a click runs a step: a key pressed in the window never does.
         button->setWantsKeyboardFocus (false);
         button->addListener (this);
         addAndMakeVisible (*button);
@@ -175,6 +175,8 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (int model, bool catalogueMod
 
 FirmwareUpgradeComponent::~FirmwareUpgradeComponent()
 {
+    if (keyWindow != nullptr)
+        keyWindow->removeKeyListener (&hiddenKeys);
     for (auto& button : stepButtons)
         button->removeListener (this);
     // Its ports first: the unit is let go on ports of its own.
@@ -206,11 +208,20 @@ void FirmwareUpgradeComponent::paint (juce::Graphics& g) { g.fillAll (wizardBack
 
 void FirmwareUpgradeComponent::parentHierarchyChanged()
 {
+    auto* window = getTopLevelComponent();
+    if (window != keyWindow.getComponent())
+    {
+        if (keyWindow != nullptr)
+            keyWindow->removeKeyListener (&hiddenKeys);
+        keyWindow = window;
+        if (window != nullptr)
+            window->addKeyListener (&hiddenKeys);
+    }
     if (isShowing())
         grabKeyboardFocus();
 }
 
-bool FirmwareUpgradeComponent::keyPressed (const juce::KeyPress& key)
+void FirmwareUpgradeComponent::hiddenKeyPressed (const juce::KeyPress& key)
 {
     auto& s = state();
     const auto modifiers = key.getModifiers();
@@ -249,8 +260,6 @@ bool FirmwareUpgradeComponent::keyPressed (const juce::KeyPress& key)
                 break;
         }
     }
-    // Every key travels on to the window.
-    return juce::Component::keyPressed (key);
 }
 
 void FirmwareUpgradeComponent::showCatalogueMode()
@@ -453,7 +462,10 @@ void FirmwareUpgradeComponent::runStartStep()
     }
     else
     {
+        // The dialog looks for the unit for a moment before it shows.
+        setBusy (true);
         DeviceSelectComponent chooser (targetModel, {});
+        setBusy (false);
         const auto result = chooser.confirmsItself() ? 1 : showDialog (chooser, "Choose Your Vantor Device");
         if (result == 1)
         {

@@ -83,7 +83,6 @@ public:
 
     void resized() override;
     void paint (juce::Graphics&) override;
-    bool keyPressed (const juce::KeyPress&) override;
     void parentHierarchyChanged() override;
 
 private:
@@ -94,6 +93,23 @@ private:
     void bootloaderStatus (const juce::String& text) override;
     void stepStatus (const juce::String& text) override { setStatusText (text); }
 
+    /** The hidden keys reach the wizard from anywhere in its window, whatever has the
+        keyboard focus there; they are passed on afterwards. */
+    struct HiddenKeys final : juce::KeyListener
+    {
+        explicit HiddenKeys (FirmwareUpgradeComponent& wizard)
+            : owner (wizard)
+        {
+        }
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+        {
+            owner.hiddenKeyPressed (key);
+            return false;
+        }
+        FirmwareUpgradeComponent& owner;
+    };
+
+    void hiddenKeyPressed (const juce::KeyPress& key);
     void setBusy (bool busy);
     void applyStepButtons();
     void disableStartAndEnter();
@@ -138,6 +154,9 @@ private:
     bool selectVersionRunning = false;
 
     std::unique_ptr<MidiInputHandler> handler;
+
+    HiddenKeys hiddenKeys { *this };
+    juce::Component::SafePointer<juce::Component> keyWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FirmwareUpgradeComponent)
 };

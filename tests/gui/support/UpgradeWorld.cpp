@@ -92,6 +92,11 @@ void UpgradeWorld::serveCatalogue (const juce::String& entries, const juce::Stri
                                                         + "</firmwares>\n");
 }
 
+void UpgradeWorld::serveRawFile (const juce::String& path, const juce::String& content)
+{
+    siteFolder.getChildFile (path).replaceWithText (content);
+}
+
 juce::String UpgradeWorld::catalogueEntry (int pid, const juce::String& name, const juce::String& version,
                                            const juce::String& fw, const juce::String& sha256)
 {
@@ -125,6 +130,8 @@ WizardOnScreen::WizardOnScreen (int model, bool catalogueMode)
     : component (std::make_unique<vantor::FirmwareUpgradeComponent> (model, catalogueMode))
     , window (std::make_unique<TestWindow> (*component, component->getWidth(), component->getHeight()))
 {
+    // The window's border takes a little of its size: the wizard keeps its own.
+    window->setContentComponentSize (vantor::FirmwareUpgradeComponent::width, vantor::FirmwareUpgradeComponent::height);
     component->grabKeyboardFocus();
 }
 

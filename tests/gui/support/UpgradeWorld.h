@@ -47,6 +47,8 @@ public:
     juce::MemoryBlock serveImage (const juce::String& fw, int size, int seed = 7);
     /** Writes the catalogue: a root element holding `entries`. */
     void serveCatalogue (const juce::String& entries, const juce::String& fileName = "firmware.xml");
+    /** Writes a file of the server's as it is. */
+    void serveRawFile (const juce::String& path, const juce::String& content);
     static juce::String catalogueEntry (int pid, const juce::String& name, const juce::String& version,
                                         const juce::String& fw, const juce::String& sha256 = {});
     static juce::String sha256Of (const juce::MemoryBlock& content);

@@ -66,7 +66,22 @@ TEST (WizardEndToEnd, OnePressOfStartUpgradesTheQ7MiraFromTheEditor)
             shownWizard = &wizard;
             TestWindow window (wizard, wizard.getWidth(), wizard.getHeight());
             portsReleasedMeanwhile = !host.getHandler()->isOpen();
+            // A picture while the image is written.
+            struct Photographer final : juce::Timer
+            {
+                FirmwareUpgradeComponent* wizard = nullptr;
+                void timerCallback() override
+                {
+                    if (wizard->getProgressLabel() != "Writing...")
+                        return;
+                    stopTimer();
+                    saveScreenshot (*wizard, "wizard-while-writing");
+                }
+            } photographer;
+            photographer.wizard = &wizard;
+            photographer.startTimer (1);
             UserInput::click (wizard.getStepButton (startStep));
+            photographer.stopTimer();
             EXPECT_EQ (wizard.getStep(), -1);
             EXPECT_EQ (wizard.getWindowTitle(), "Firmware Upgrade");
             saveScreenshot (wizard, "wizard-after-automatic-upgrade");

@@ -86,6 +86,10 @@ TEST (BlhostCommands, EveryCommandNamesTheBootloadersUsbIdentifiers)
     ordel::test::TestServices services;
     EXPECT_EQ (services.settings().blhostUsbVendorId, 0x15A2);
     EXPECT_EQ (services.settings().blhostUsbProductId, 0x0073);
+    // The program takes them from the build's settings, which the package's udev rule shares.
+    const auto system = ordel::platform::makeSystemSettings();
+    EXPECT_EQ (system.blhostUsbVendorId, ORDEL_BLHOST_USB_VENDOR_ID);
+    EXPECT_EQ (system.blhostUsbProductId, ORDEL_BLHOST_USB_PRODUCT_ID);
 
     services.settings().blhostUsbVendorId = 0x1FC9;
     services.settings().blhostUsbProductId = 0x0135;
