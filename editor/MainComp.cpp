@@ -172,6 +172,8 @@ MainComp::MainComp (int productCodeToEdit)
 MainComp::~MainComp()
 {
     endSession();
+    if (auto* window = keyWindow.getComponent())
+        window->removeKeyListener (this);
 
     auto& state = editorState();
     if (state.theMainComp == this)
@@ -216,7 +218,25 @@ void MainComp::resized()
     statusLine.setBounds (layout.statusLine);
 }
 
-void MainComp::parentHierarchyChanged() { keepWindowInShape(); }
+void MainComp::parentHierarchyChanged()
+{
+    keepWindowInShape();
+    listenToWindowKeys();
+}
+
+void MainComp::listenToWindowKeys()
+{
+    auto* window = getTopLevelComponent();
+    if (window == this)
+        window = nullptr;
+    if (window == keyWindow.getComponent())
+        return;
+    if (auto* previous = keyWindow.getComponent())
+        previous->removeKeyListener (this);
+    keyWindow = window;
+    if (window != nullptr)
+        window->addKeyListener (this);
+}
 
 void MainComp::keepWindowInShape()
 {
@@ -522,6 +542,22 @@ bool MainComp::redo()
 //==========================================================================================
 bool MainComp::keyPressed (const juce::KeyPress& key)
 {
+    runKeyCommand (key);
+    return juce::Component::keyPressed (key);
+}
+
+bool MainComp::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    // A key typed with the focus inside the editor has passed the editor already.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == this || isParentOf (focused) || !isShowing())
+        return false;
+    runKeyCommand (key);
+    return false;
+}
+
+void MainComp::runKeyCommand (const juce::KeyPress& key)
+{
     const auto modifiers = key.getModifiers();
     const auto code = key.getKeyCode();
     const auto withOnly = [&modifiers] (juce::ModifierKeys wanted)
@@ -560,8 +596,6 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
     }
     else if (is ('M'))
         sendRawMidi();
-
-    return juce::Component::keyPressed (key);
 }
 
 } // namespace NsQ7mira

@@ -43,7 +43,10 @@ struct MainCompLayout
 
     Exactly one runs at a time; it is the owner the editor's components reach through the
     editor entry points. */
-class MainComp final : public juce::Component, public juce::Button::Listener, public EditorOwner
+class MainComp final : public juce::Component,
+                       public juce::Button::Listener,
+                       public EditorOwner,
+                       private juce::KeyListener
 {
 public:
     static constexpr int windowWidth = 850;
@@ -107,6 +110,13 @@ public:
     void parentHierarchyChanged() override;
 
 private:
+    /** The window's keys that no component took, when the keyboard focus is outside the
+        editor (on the shell's buttons, say, or nowhere yet): the editor's commands work as
+        long as it is on show. */
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    void runKeyCommand (const juce::KeyPress& key);
+    void listenToWindowKeys();
+
     void selectControl (MappableButton& button);
     void keepWindowInShape();
     void showCpuModel();
@@ -134,6 +144,7 @@ private:
     std::unique_ptr<juce::TextButton> firmwareButton, lockButton, connectButton, sendButton, saveButton, loadButton;
     LinkStatusLine statusLine;
     bool sessionEnded = false;
+    juce::Component::SafePointer<juce::Component> keyWindow;
 
     JUCE_DECLARE_NON_COPYABLE (MainComp)
 };

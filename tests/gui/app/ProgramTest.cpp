@@ -15,6 +15,7 @@
 #include "model/SlotFlags.h"
 #include "model/Values.h"
 #include "support/TestServices.h"
+#include "upgrader/wizard/FirmwareUpgradeComponent.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -669,6 +670,54 @@ TEST_F (Program, AUserMapsAKeyClosesTheWindowAndFindsTheMappingAgain)
             << screenshot ("restarted");
         closeAndWait (*program, window);
     }
+}
+
+TEST_F (Program, FOpensTheUpgradeWarningOverTheEditorAndCancelReturnsToIt)
+{
+    auto program = launch();
+    const auto window = waitForMainWindow (*program);
+    ASSERT_NE (window, 0u) << whyNoWindow (*program);
+    const auto corner = emptyCorner (xs.box (window));
+    ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs))
+        << seen (window, corner.x, corner.y) << screenshot ("start");
+
+    /** The program's viewable window titled as the upgrade warning, or 0. */
+    const auto findWarning = [&]
+    {
+        for (auto candidate : xs.windowsOfProcess (program->pid()))
+            if (xs.isViewable (candidate) && xs.title (candidate) == vantor::preFlightWarningTitle)
+                return candidate;
+        return XSession::WindowId {};
+    };
+    const auto waitFor = [] (const std::function<bool()>& condition)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) reactTimeoutMs;
+        while (!condition() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (20);
+        return condition();
+    };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        xs.pressKey (window, XK_f);
+        ASSERT_TRUE (waitFor ([&] { return findWarning() != 0; }))
+            << "F brought no upgrade warning up (round " << round << ")" << screenshot ("warning");
+        const auto warning = findWarning();
+        const auto box = xs.box (warning), main = xs.box (window);
+        EXPECT_TRUE (juce::Rectangle<int> (main.x, main.y, main.width, main.height)
+                         .intersects (juce::Rectangle<int> (box.x, box.y, box.width, box.height)))
+            << "the warning opens over the editor";
+
+        xs.pressKey (warning, XK_Escape);
+        EXPECT_TRUE (waitFor ([&] { return findWarning() == 0; }))
+            << "Cancel closed the warning" << screenshot ("cancel");
+        EXPECT_TRUE (program->isRunning());
+        EXPECT_TRUE (xs.isViewable (window)) << "the editor is back";
+    }
+
+    const auto exitCode = closeAndWait (*program, window);
+    ASSERT_TRUE (exitCode.has_value());
+    EXPECT_EQ (*exitCode, 0);
 }
 
 } // namespace
