@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -27,7 +28,8 @@ public:
         huge, ///< 200 with a body of hugeBodyBytes filler bytes for every path
         redirect, ///< 302 to "/moved" + path; "/moved/..." paths are served as files
         redirectLoop, ///< 302 to the same path with "x" appended, forever
-        silent ///< reads the request and never answers (until stopped)
+        silent, ///< reads the request and never answers (until stopped)
+        cutShort ///< like files, but the connection closes after half the announced body
     };
 
     explicit LoopbackHttpServer (juce::File root);
@@ -43,6 +45,9 @@ public:
     juce::String baseUrl() const;
 
     void setMode (Mode newMode) { mode = newMode; }
+
+    /** A mode for one decoded path ("/fw/a.bin") alone, ahead of the server's mode. */
+    void setModeForPath (const juce::String& path, Mode pathMode);
 
     /** For Mode::slow: the delay before the answer, and between body pieces of 1 KiB. */
     void setSlowDelays (int beforeAnswerMs, int betweenPiecesMs);
@@ -64,7 +69,9 @@ private:
     bool sendText (juce::StreamingSocket& socket, const juce::String& text);
     void sendStatus (juce::StreamingSocket& socket, int status, const juce::String& reason,
                      const juce::String& extraHeaders = {});
-    void serveFile (juce::StreamingSocket& socket, const juce::String& decodedPath, bool trickle);
+    void serveFile (juce::StreamingSocket& socket, const juce::String& decodedPath, bool trickle,
+                    bool cutShort = false);
+    Mode modeFor (const juce::String& decodedPath) const;
     void sleepUnlessStopping (int milliseconds);
 
     const juce::File root;
@@ -82,6 +89,7 @@ private:
     std::vector<std::thread> connectionThreads;
     std::vector<juce::StreamingSocket*> openConnections;
     juce::StringArray paths;
+    std::map<juce::String, Mode> pathModes;
 };
 
 } // namespace ordel::test
