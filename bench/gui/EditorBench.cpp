@@ -103,3 +103,26 @@ void BM_IdleEditorWithoutAUnit (benchmark::State& state) { idle (state, false); 
 BENCHMARK (BM_IdleEditorWithAUnit)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_IdleEditorWithoutAUnit)->Iterations (1)->Unit (benchmark::kMillisecond);
 } // namespace
+
+namespace
+{
+/** Building the editor over the live document (the Host exists already) and drawing it once:
+    the program's part of its start that is the editor's own. */
+void BM_EditorBuiltAndDrawn (benchmark::State& state)
+{
+    ordel::test::EditorTestBench bench;
+    for (int slot = 0; slot < 3; ++slot)
+        bench.setSlotDaw (slot, slot + 2);
+    for (auto _ : state)
+    {
+        NsQ7mira::MainComp editor (ordel::Device::productId);
+        editor.setBounds (0, 0, NsQ7mira::MainComp::windowWidth, NsQ7mira::MainComp::windowHeight - 30);
+        auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+        benchmark::DoNotOptimize (image);
+        state.PauseTiming();
+        editor.endSession();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_EditorBuiltAndDrawn)->Unit (benchmark::kMillisecond);
+} // namespace
