@@ -53,9 +53,10 @@ fuzz:
 	cmake --build build-fuzz --target ordel_fuzz_mapping_file ordel_fuzz_state_file ordel_fuzz_catalogue -j $(JOBS)
 	scripts/run-fuzzer.sh build-fuzz $(FUZZ_SECONDS)
 
-## The README's screenshot of the main window, taken under Xvfb.
-screenshot: app
+## The README's pictures: the main window, and the editor in three states, taken under Xvfb.
+screenshot: build
 	scripts/screenshot.sh "$(APP)" docs/main-window.png
+	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD_DIR)/tests/ordel-editor-pictures docs
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -18,6 +18,32 @@ juce::MessageBoxIconType toJuceIcon (ordel::platform::Dialogs::Icon icon)
     return juce::MessageBoxIconType::NoIcon;
 }
 
+/** A dialog window that asks before it closes. */
+class GuardedDialogWindow final : public juce::DialogWindow
+{
+public:
+    GuardedDialogWindow (juce::Component& content, const ordel::platform::Dialogs::DialogOptions& options)
+        : juce::DialogWindow (options.title, juce::Colours::lightgrey, options.escapeKeyCloses, true)
+        , mayClose (options.mayClose)
+    {
+        setUsingNativeTitleBar (options.nativeTitleBar);
+        setContentNonOwned (&content, true);
+        centreAroundComponent (options.centreAround, getWidth(), getHeight());
+        setResizable (options.resizable, false);
+    }
+
+    void closeButtonPressed() override
+    {
+        if (mayClose())
+            setVisible (false);
+    }
+
+    bool escapeKeyPressed() override { return mayClose() ? juce::DialogWindow::escapeKeyPressed() : true; }
+
+private:
+    std::function<bool()> mayClose;
+};
+
 class ModalDialogs final : public ordel::platform::Dialogs
 {
 public:
@@ -69,6 +95,13 @@ public:
 
     int runDialog (juce::Component& content, const DialogOptions& options) override
     {
+        if (options.mayClose)
+        {
+            GuardedDialogWindow window (content, options);
+            window.setVisible (true);
+            return window.runModalLoop();
+        }
+
         juce::DialogWindow::LaunchOptions launch;
         launch.content.setNonOwned (&content);
         launch.dialogTitle = options.title;

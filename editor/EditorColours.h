@@ -32,6 +32,11 @@ inline const std::array<juce::Colour, 5> bankColours { juce::Colour (0xff87cefa)
                                                        juce::Colour (0xffffff00), juce::Colour (0xff9370db),
                                                        juce::Colour (0xffff0000) };
 
+// The controller's status line in the bottom bar.
+inline const juce::Colour statusConnected { 0xff1f6f2f }; ///< dark green: a Q7-Mira is connected
+inline const juce::Colour statusDisconnected { 0xff6a6a6a }; ///< grey: none is
+inline const juce::Colour statusTrouble { 0xffb00020 }; ///< dark red: a slot could not be sent
+
 // Looks.
 inline const juce::Colour tooltipBackground = juce::Colours::white.withAlpha (0.6f);
 inline const juce::Colour treeSelection = juce::Colours::white.withAlpha (0.6f);

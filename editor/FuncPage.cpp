@@ -281,6 +281,8 @@ FuncPage::FuncPage (ordel::DocumentEditor& editor)
     }
 
     dawChooser.setComponentID ("dawChooser");
+    // A slot that drives no DAW yet (a first start) tells the user where to begin.
+    dawChooser.setTextWhenNothingSelected ("Choose your DAW");
     for (int daw = 1; daw <= Catalogue::numDaws; ++daw)
         dawChooser.addItem (dawChoiceText (daw), daw);
     addAndMakeVisible (dawChooser);

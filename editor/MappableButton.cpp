@@ -50,13 +50,23 @@ juce::ValueTree MappableButton::recordShownFor (const ordel::MappingDocument& do
     return record;
 }
 
+namespace
+{
+/** A text of the record, no longer than any caption can be: a file may hold names of any
+    length, and captions are made at every paint. */
+juce::String captionPart (const juce::ValueTree& record, const juce::Identifier& property)
+{
+    return ordel::textProperty (record, property).substring (0, MappableButton::maxCaptionLength);
+}
+} // namespace
+
 juce::String MappableButton::captionOfControl (const ordel::MappingDocument& document, int id)
 {
     const auto record = recordShownFor (document, id);
     if (!record.isValid() || !document.getCurrentDaw().has_value())
         return {};
 
-    const auto name = ordel::textProperty (record, DocIds::name);
+    const auto name = captionPart (record, DocIds::name);
     switch (Texts::parseAssignmentKind (ordel::textProperty (record, DocIds::valueType)))
     {
         case Texts::funcKind:
@@ -74,9 +84,11 @@ juce::String MappableButton::captionOfControl (const ordel::MappingDocument& doc
                 combination.ctrl = ordel::intProperty (record, ids.ctrl) != 0;
                 combination.shift = ordel::intProperty (record, ids.shift) != 0;
                 combination.alt = ordel::intProperty (record, ids.alt) != 0;
-                combination.keyName = ordel::textProperty (record, ids.keyName);
+                combination.keyName = captionPart (record, ids.keyName);
             }
-            return ordel::Shortcuts::formatShortcutDisplay (combinations, name, true).trim();
+            return ordel::Shortcuts::formatShortcutDisplay (combinations, name, true)
+                .trim()
+                .substring (0, maxCaptionLength);
         }
 
         case Texts::midiKind:
@@ -84,7 +96,8 @@ juce::String MappableButton::captionOfControl (const ordel::MappingDocument& doc
             const auto status =
                 Texts::midiTypeStatus (Texts::parseMidiType (ordel::textProperty (record, DocIds::type)));
             return Texts::getMidiText (status, ordel::intProperty (record, DocIds::chan),
-                                       ordel::intProperty (record, DocIds::value), name);
+                                       ordel::intProperty (record, DocIds::value), name)
+                .substring (0, maxCaptionLength);
         }
 
         default:

@@ -23,6 +23,9 @@ public:
         controlRole = 4
     };
 
+    /** Captions are cut to this many characters (names in a file may be of any length). */
+    static constexpr int maxCaptionLength = 64;
+
     explicit MappableButton (const juce::String& caption = {});
     ~MappableButton() override;
 
@@ -62,7 +65,8 @@ public:
     /** The display text of control `id` in the current slot of `document`: the record's
         name for a DAW or HUI function, the compact shortcut text for a shortcut (the text
         the device shows), the short MIDI text for a MIDI message, nothing otherwise or when
-        the slot has no DAW. A key locked to another key shows that key's assignment. */
+        the slot has no DAW. A key locked to another key shows that key's assignment. At
+        most maxCaptionLength characters. */
     static juce::String captionOfControl (const ordel::MappingDocument& document, int id);
 
     /** The record a control's caption and pages follow: its own, or that of the key it is

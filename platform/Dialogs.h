@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <optional>
 
 namespace juce
@@ -56,6 +57,10 @@ public:
         bool escapeKeyCloses = true;
         bool nativeTitleBar = true;
         bool resizable = false;
+
+        /** Asked when the user closes the window (its close button, or Escape where that
+            closes it): the window stays while this returns false. None: it always closes. */
+        std::function<bool()> mayClose;
     };
 
     /** Shows `content` (not owned) in a modal dialog window until it ends; returns the

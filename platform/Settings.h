@@ -14,6 +14,14 @@ struct Settings
     juce::File configFolder; ///< the folder of the state file Q7Mira.conf
     juce::File cacheFolder; ///< firmware downloads and the flashing work files
     juce::File blhostTool; ///< the flashing tool; a non-existent file when absent
+
+    /** The USB identifiers of the unit's bootloader, given to the flashing tool with every
+        command (in the program: the build-time settings ORDEL_BLHOST_USB_VENDOR_ID and
+        ORDEL_BLHOST_USB_PRODUCT_ID). The defaults are the tool's own defaults for a bare "-u";
+        they are passed explicitly because the tool's releases differ in how they read "-u"
+        without them. */
+    int blhostUsbVendorId = 0x15A2;
+    int blhostUsbProductId = 0x0073;
 };
 
 /** The program's settings: $XDG_CONFIG_HOME (default ~/.config) and $XDG_CACHE_HOME

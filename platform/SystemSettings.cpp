@@ -45,6 +45,8 @@ Settings makeSystemSettings()
     settings.configFolder = xdgFolder ("XDG_CONFIG_HOME", ".config").getChildFile ("VantorAudio/Q7Mira");
     settings.cacheFolder = xdgFolder ("XDG_CACHE_HOME", ".cache").getChildFile ("VantorAudio/Q7Mira");
     settings.blhostTool = findBlhostTool();
+    settings.blhostUsbVendorId = ORDEL_BLHOST_USB_VENDOR_ID;
+    settings.blhostUsbProductId = ORDEL_BLHOST_USB_PRODUCT_ID;
     return settings;
 }
 

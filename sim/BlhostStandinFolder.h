@@ -12,8 +12,10 @@
 //                  not matter. Whoever sends the unit into its bootloader creates it (the
 //                  simulated controller, when it receives the enter-upgrade-mode message;
 //                  or a test). The stand-in removes it after a successful "reset", as the
-//                  unit then restarts into its firmware. Without it the stand-in finds no
-//                  USB device and prints an error without a status line.
+//                  unit then restarts into its firmware, unless the flash holds no
+//                  firmware it can start (see holdsStartableFirmware): such a unit comes
+//                  straight back into its bootloader. Without the file the stand-in finds
+//                  no USB device and prints an error without a status line.
 //
 //   flash.bin      The flash memory from address 0x60010000 on, flashSize bytes; erased
 //                  bytes read 0xFF. Created, fully erased, on first use. Writing to bytes
@@ -21,6 +23,10 @@
 //
 //   faults         Optional. One fault name per line (the names below); blank lines and
 //                  lines starting with '#' are ignored.
+//
+//   The unit's bootloader answers on USB as vendor usbVendorId, product usbProductId;
+//   the stand-in takes "-u <vid>,<pid>" (each decimal or 0x-hexadecimal) and finds no
+//   device under other identifiers.
 //
 //   log            Appended by the stand-in: one line per run, holding the arguments it
 //                  was given (without the program name), separated by tab characters.
@@ -48,6 +54,10 @@ inline const char* const logFile = "log";
 
 constexpr std::uint32_t flashBase = 0x60010000u;
 constexpr std::uint32_t flashSize = 0x200000u;
+
+/** The identifiers the unit's USB bootloader enumerates with. */
+constexpr std::uint32_t usbVendorId = 0x15A2u;
+constexpr std::uint32_t usbProductId = 0x0073u;
 
 // Fault names
 inline const char* const faultNoResponse = "no-response"; ///< the unit is there but answers nothing (status 10004)
@@ -144,6 +154,20 @@ inline std::vector<std::uint8_t> readFlash (const std::filesystem::path& folder)
     std::vector<std::uint8_t> flash ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
     flash.resize (flashSize, 0xFF);
     return flash;
+}
+
+/** Whether the unit finds firmware to start after a reset. A flash file the stand-in never
+    wrote stands for the firmware the unit came with; otherwise the image must begin where
+    the flash starts: a unit whose first word is erased (the flashing procedure erases it
+    after a failed check, on purpose) stays in its bootloader. */
+inline bool holdsStartableFirmware (const std::filesystem::path& folder)
+{
+    std::ifstream in (pathIn (folder, flashFile), std::ios::binary);
+    if (!in)
+        return true;
+    unsigned char word[4] = { 0xFF, 0xFF, 0xFF, 0xFF };
+    in.read (reinterpret_cast<char*> (word), sizeof (word));
+    return !(word[0] == 0xFF && word[1] == 0xFF && word[2] == 0xFF && word[3] == 0xFF);
 }
 
 inline bool writeFlash (const std::filesystem::path& folder, const std::vector<std::uint8_t>& flash)

@@ -39,6 +39,8 @@ SimulatedController::SimulatedController (VirtualMidiBus& b, PortNaming n, juce:
 
 SimulatedController::~SimulatedController()
 {
+    core.setBootloaderHandler ({});
+    stopWatchingBootloader();
     core.setSender ({});
     core.setLeaveHandler ({});
     unplug();
@@ -51,8 +53,39 @@ void SimulatedController::setBootloaderStateFolder (const juce::File& folder)
         core.setBootloaderHandler ({});
         return;
     }
+    core.setBootloaderHandler ([this, folder] { enterBootloader (folder); });
+}
+
+void SimulatedController::enterBootloader (const juce::File& folder)
+{
     const std::filesystem::path path (folder.getFullPathName().toStdString());
-    core.setBootloaderHandler ([path] { blhostStandin::setInBootloader (path, true); });
+    blhostStandin::setInBootloader (path, true);
+
+    stopWatchingBootloader();
+    std::lock_guard<std::mutex> guard (watcherLock);
+    stopWatcher = false;
+    bootloaderWatcher = std::thread (
+        [this, path]
+        {
+            // The tool's reset removes the mark once the unit restarts into its firmware.
+            while (!stopWatcher && blhostStandin::isInBootloader (path))
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            if (!stopWatcher)
+                plugIn();
+        });
+}
+
+void SimulatedController::stopWatchingBootloader()
+{
+    std::lock_guard<std::mutex> guard (watcherLock);
+    stopWatcher = true;
+    if (bootloaderWatcher.joinable())
+    {
+        if (bootloaderWatcher.get_id() == std::this_thread::get_id())
+            bootloaderWatcher.detach();
+        else
+            bootloaderWatcher.join();
+    }
 }
 
 void SimulatedController::sendFromPort (int port, const juce::MidiMessage& message, int delayMs)

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace ordel::sim
@@ -41,7 +42,9 @@ public:
 
     /** Where the unit records that it entered its USB bootloader: the blhost stand-in's
         state folder (see BlhostStandinFolder.h); at first the folder the environment
-        names, if any. An invalid File records nothing. */
+        names, if any. An invalid File records nothing. While the unit waits in its
+        bootloader it watches that mark: when it goes (the tool reset the unit into its
+        firmware), the unit plugs its MIDI ports in again, as a restarted unit does. */
     void setBootloaderStateFolder (const juce::File& folder);
 
     /** Attaches the ports (a new unit starts attached). Clears "has left". */
@@ -62,6 +65,8 @@ public:
 
 private:
     void leave();
+    void enterBootloader (const juce::File& folder);
+    void stopWatchingBootloader();
 
     VirtualMidiBus& bus;
     const PortNaming naming;
@@ -71,6 +76,10 @@ private:
     std::vector<int> outputIds;
     std::vector<VirtualMidiBus::DeviceInput*> inputs;
     std::atomic<bool> pluggedIn { false };
+
+    std::mutex watcherLock;
+    std::thread bootloaderWatcher;
+    std::atomic<bool> stopWatcher { false };
 };
 
 } // namespace ordel::sim

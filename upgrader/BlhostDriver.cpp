@@ -30,7 +30,20 @@ juce::File localFolder() { return ordel::fileInFolder (ordel::platform::services
 juce::File localWorkFile (const juce::String& name) { return ordel::fileInFolder (localFolder(), name); }
 
 void pause (int milliseconds) { ordel::platform::services().clock->pumpedWait (milliseconds); }
+
+/** "-u" and the bootloader's identifiers, as every command starts. */
+juce::StringArray usbTransport()
+{
+    const auto& settings = ordel::platform::services().settings;
+    return { "-u", blhostUsbIdentifiers (settings.blhostUsbVendorId, settings.blhostUsbProductId) };
+}
 } // namespace
+
+juce::String blhostUsbIdentifiers (int vendorId, int productId)
+{
+    auto hex = [] (int value) { return "0x" + juce::String::toHexString (value & 0xFFFF).paddedLeft ('0', 4); };
+    return hex (vendorId) + "," + hex (productId);
+}
 
 EraseTiming eraseTimingFor (const juce::String& operand)
 {
@@ -51,15 +64,14 @@ BlhostCommand makeBlhostCommand (const juce::String& command, const juce::String
     BlhostCommand run;
     if (command == "keep")
     {
-        run.arguments = { "-u", "--", "get-property", "1" };
+        run.arguments = { "--", "get-property", "1" };
         run.pauseMs = 235;
         run.timeoutMs = shortCommandTimeoutMs;
     }
     else if (command == "erase")
     {
         const auto timing = eraseTimingFor (operand);
-        run.arguments = { "-u",
-                          "-t",
+        run.arguments = { "-t",
                           juce::String (timing.toolTimeoutMs),
                           "--",
                           "flash-erase-region",
@@ -70,21 +82,27 @@ BlhostCommand makeBlhostCommand (const juce::String& command, const juce::String
     }
     else if (command == "write")
     {
-        run.arguments = { "-u", "--", "write-memory", blhostFlashAddress, operand };
+        run.arguments = { "--", "write-memory", blhostFlashAddress, operand };
         run.pauseMs = 3000;
         run.timeoutMs = transferTimeoutMs;
     }
     else if (command == "read")
     {
-        run.arguments = { "-u", "--", "read-memory", blhostFlashAddress, length, operand };
+        run.arguments = { "--", "read-memory", blhostFlashAddress, length, operand };
         run.pauseMs = 235;
         run.timeoutMs = transferTimeoutMs;
     }
     else if (command == "reset")
     {
-        run.arguments = { "-u", "--", "reset" };
+        run.arguments = { "--", "reset" };
         run.pauseMs = 235;
         run.timeoutMs = shortCommandTimeoutMs;
+    }
+    if (!run.arguments.isEmpty())
+    {
+        auto arguments = usbTransport();
+        arguments.addArray (run.arguments);
+        run.arguments = arguments;
     }
     return run;
 }
@@ -135,10 +153,15 @@ std::int32_t firmwareIntegrityValue (const juce::File& file)
                                                                                                   : 0;
 }
 
-juce::Result flashWithBlhost (const juce::String& firmwarePath, int retries)
+juce::Result flashWithBlhost (const juce::String& firmwarePath, int retries, const FlashProgress& progress)
 {
     juce::ignoreUnused (retries);
     auto& state = upgraderState();
+    auto report = [&progress] (double done, const char* what)
+    {
+        if (progress)
+            progress (done, what);
+    };
 
     if (!juce::File::isAbsolutePath (firmwarePath))
         return juce::Result::fail (blhostMessages::noFirmwareFile);
@@ -167,12 +190,14 @@ juce::Result flashWithBlhost (const juce::String& firmwarePath, int retries)
         return juce::Result::fail (blhostMessages::cancelled);
     }
 
+    report (0.0, "Erasing...");
     if (runBlhost ("erase", juce::String (size + 4096)) < 1)
     {
         runBlhost ("erase", "4096");
         return juce::Result::fail (blhostMessages::eraseFailed);
     }
 
+    report (0.25, "Writing...");
     if (runBlhost ("write", workingCopy.getFullPathName()) < 0)
     {
         state.bootloaderReached = false;
@@ -185,6 +210,7 @@ juce::Result flashWithBlhost (const juce::String& firmwarePath, int retries)
 
     // A read-back left from an earlier run must not stand in for this one.
     readBack.deleteFile();
+    report (0.5, "Checking...");
     auto result = juce::Result::ok();
     if (runBlhost ("read", readBack.getFullPathName(), juce::String (size)) < 1)
     {
@@ -204,6 +230,7 @@ juce::Result flashWithBlhost (const juce::String& firmwarePath, int retries)
 
     if (result.wasOk())
     {
+        report (0.75, "Resetting...");
         if (runBlhost ("reset") < 1)
             result = juce::Result::fail (blhostMessages::resetFailed);
     }
@@ -214,6 +241,8 @@ juce::Result flashWithBlhost (const juce::String& firmwarePath, int retries)
         runBlhost ("erase", "4096");
     }
     state.bootloaderReached = false;
+    if (result.wasOk())
+        report (1.0, "");
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 
 /*  Flashing through the unit's USB bootloader with the blhost tool, which runs as a child
     process once per command, with an argument vector (never through a shell). The tool
@@ -42,6 +43,11 @@ struct EraseTiming
 
 EraseTiming eraseTimingFor (const juce::String& operand);
 
+/** The value of "-u": the bootloader's USB vendor and product id as the tool takes them,
+    "0x15a2,0x0073". Every command names them, so the tool never falls back on a default of
+    its own. */
+juce::String blhostUsbIdentifiers (int vendorId, int productId);
+
 /** One run of the tool: its arguments after the tool's path, the pause after it, and how
     long the tool may take before it is stopped. */
 struct BlhostCommand
@@ -52,8 +58,8 @@ struct BlhostCommand
 };
 
 /** The run for "keep" (get-property), "erase", "write", "read" or "reset" (compared
-    exactly); the operand is the erase length, or the file to write or read into; length is
-    the number of bytes to read. */
+    exactly), starting with "-u" and the identifiers of the settings; the operand is the erase length, or the file to
+   write or read into; length is the number of bytes to read. */
 BlhostCommand makeBlhostCommand (const juce::String& command, const juce::String& operand, const juce::String& length);
 
 /** -1 without a "status = " in the output, 1 when it also holds "Success.", else 0 (both
@@ -73,8 +79,12 @@ juce::File blhostReadBackFileFor (const juce::File& firmware);
 /** The integrity value of a file's bytes (sinFold), or 0 when it cannot be read. */
 std::int32_t firmwareIntegrityValue (const juce::File& file);
 
+/** Told how far the flashing has come: the share done (0 to 1) and what runs now
+    ("Erasing...", "Writing...", "Checking...", "Resetting..."). */
+using FlashProgress = std::function<void (double done, const juce::String& what)>;
+
 /** Erases the unit's flash, writes the firmware, reads it back and compares, and resets
     the unit. `retries` is accepted for the caller's sake and not used. */
-juce::Result flashWithBlhost (const juce::String& firmwarePath, int retries);
+juce::Result flashWithBlhost (const juce::String& firmwarePath, int retries, const FlashProgress& progress = {});
 
 } // namespace vantor

@@ -159,6 +159,20 @@ std::uint8_t getEnterMessageByte7 (int model)
     return row != nullptr ? row->byte7 : (std::uint8_t) 0x7F;
 }
 
+int getModelForUpgradePort (int model, const juce::String& upgradeModePortName)
+{
+    for (const auto& family : productTables().sharedUpgradePortFamilies)
+    {
+        if (model != family.firstVariant && model != family.secondVariant)
+            continue;
+        const auto dot = upgradeModePortName.indexOfChar ('.');
+        if (dot <= 0)
+            return model;
+        return upgradeModePortName[dot - 1] == '1' ? family.firstVariant : family.secondVariant;
+    }
+    return model;
+}
+
 //======================================================================================
 bool isWindowsInstancePortName (const juce::String& name)
 {

@@ -87,6 +87,15 @@ struct EnterMessageRow
     std::uint8_t byte7; ///< of the 9-byte form
 };
 
+/** Two variants of one product that share one upgrade-mode port: the digit before the
+    first "." of that port's name tells them apart (1 the first, anything else the
+    second). */
+struct SharedUpgradePortFamily
+{
+    int firstVariant;
+    int secondVariant;
+};
+
 /** The per-model configuration. The program ships one instance (shippedProductTables);
     tests install tables of their own with ScopedProductTables. */
 struct ProductTables
@@ -103,6 +112,7 @@ struct ProductTables
     std::vector<ModelMappingRow> bootloaderCodeCollapses;
     std::vector<EraseParameterRow> eraseParameterExceptions; ///< models 0..199 only
     std::vector<EnterMessageRow> enterMessageRows;
+    std::vector<SharedUpgradePortFamily> sharedUpgradePortFamilies; ///< at most one in the product line
 };
 
 /** The tables the program ships (the Q7-Mira's rows). */
@@ -163,6 +173,11 @@ bool needsExtraEnterMessage (int model);
 
 /** Byte 7 of the 9-byte enter message: 0x7F, or 0x7E for the models that need it. */
 std::uint8_t getEnterMessageByte7 (int model);
+
+/** The variant behind an upgrade-mode port, for a model of a family whose variants share
+    one such port (read from the digit before the first "." of the port's name); any other
+    model, or a name without such a digit, is returned unchanged. */
+int getModelForUpgradePort (int model, const juce::String& upgradeModePortName);
 
 //======================================================================================
 // Port names

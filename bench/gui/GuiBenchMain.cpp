@@ -1,4 +1,4 @@
-#include "BareXServer.h"
+#include "gui/support/BareXServer.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -7,7 +7,7 @@
 // under Xvfb), as the editor does.
 int main (int argc, char** argv)
 {
-    ordel::bench::makeWindowManagerAtoms();
+    ordel::test::makeWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

@@ -4,7 +4,7 @@ if(TARGET q7mira-devsim)
     add_test(NAME devsim.help COMMAND q7mira-devsim --help)
     set_tests_properties(devsim.help PROPERTIES LABELS integration PASS_REGULAR_EXPRESSION "--refuse-data K")
 
-    foreach(bad "--refuse-data;7" "--refuse-text;0" "--answer-late;soon" "--record" "--bogus")
+    foreach(bad "--refuse-data;7" "--refuse-text;0" "--answer-late;soon" "--record" "--ready-file" "--bogus")
         string(REPLACE ";" "_" name "${bad}")
         add_test(NAME devsim.refuses${name} COMMAND q7mira-devsim ${bad})
         set_tests_properties(devsim.refuses${name} PROPERTIES LABELS integration

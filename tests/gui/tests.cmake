@@ -9,3 +9,12 @@ if(TARGET ordel_gui_tests)
     target_compile_definitions(ordel_gui_tests PRIVATE ORDEL_APP_PATH="$<TARGET_FILE:Q7MiraOrdel>")
     add_dependencies(ordel_gui_tests Q7MiraOrdel)
 endif()
+
+# The GUI tests find the program's images as the program does, in a "resources" folder
+# beside the test program: the one the build lays out beside the program.
+if(TARGET ordel_gui_tests)
+    add_custom_command(TARGET ordel_gui_tests POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E create_symlink "$<TARGET_FILE_DIR:Q7MiraOrdel>/resources"
+                "$<TARGET_FILE_DIR:ordel_gui_tests>/resources"
+        VERBATIM)
+endif()

@@ -17,6 +17,7 @@ add_executable(ordel_package_tests
     "${CMAKE_CURRENT_LIST_DIR}/InstalledProgramTest.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/../gui/app/RunningProgram.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/../gui/app/XSession.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/../gui/support/BareXServer.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/../support/TestMain.cpp")
 target_link_libraries(ordel_package_tests PRIVATE ordel_test_support X11::X11 X11::Xtst)
 ordel_strict_warnings(ordel_package_tests)

@@ -137,7 +137,21 @@ void LoopbackHttpServer::sendStatus (juce::StreamingSocket& socket, int status, 
                           + "\r\nConnection: close\r\n\r\n" + body);
 }
 
-void LoopbackHttpServer::serveFile (juce::StreamingSocket& socket, const juce::String& decodedPath, bool trickle)
+void LoopbackHttpServer::setModeForPath (const juce::String& path, Mode pathMode)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    pathModes[path] = pathMode;
+}
+
+LoopbackHttpServer::Mode LoopbackHttpServer::modeFor (const juce::String& decodedPath) const
+{
+    std::lock_guard<std::mutex> guard (lock);
+    const auto found = pathModes.find (decodedPath);
+    return found != pathModes.end() ? found->second : mode.load();
+}
+
+void LoopbackHttpServer::serveFile (juce::StreamingSocket& socket, const juce::String& decodedPath, bool trickle,
+                                    bool cutShort)
 {
     juce::StringArray segments;
     segments.addTokens (decodedPath, "/", {});
@@ -159,6 +173,11 @@ void LoopbackHttpServer::serveFile (juce::StreamingSocket& socket, const juce::S
                                + juce::String ((juce::int64) content.getSize()) + "\r\nConnection: close\r\n\r\n"))
         return;
 
+    if (cutShort)
+    {
+        sendAll (socket, content.getData(), content.getSize() / 2);
+        return;
+    }
     if (!trickle)
     {
         sendAll (socket, content.getData(), content.getSize());
@@ -204,10 +223,13 @@ void LoopbackHttpServer::handle (std::unique_ptr<juce::StreamingSocket> socket)
 
     if (target.isNotEmpty() && !stopping)
     {
-        switch (mode.load())
+        switch (modeFor (path))
         {
             case Mode::files:
                 serveFile (*socket, path, false);
+                break;
+            case Mode::cutShort:
+                serveFile (*socket, path, false, true);
                 break;
             case Mode::notFound:
                 sendStatus (*socket, 404, "Not Found");

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -28,7 +29,8 @@ public:
         redirect, ///< 302 to "/moved" + path; "/moved/..." paths are served as files
         redirectLoop, ///< 302 to the same path with "x" appended, forever
         redirectAway, ///< 302 to the address set with setRedirectLocation, for every path
-        silent ///< reads the request and never answers (until stopped)
+        silent, ///< reads the request and never answers (until stopped)
+        cutShort ///< like files, but the connection closes after half the announced body
     };
 
     explicit LoopbackHttpServer (juce::File root);
@@ -44,6 +46,9 @@ public:
     juce::String baseUrl() const;
 
     void setMode (Mode newMode) { mode = newMode; }
+
+    /** A mode for one decoded path ("/fw/a.bin") alone, ahead of the server's mode. */
+    void setModeForPath (const juce::String& path, Mode pathMode);
 
     /** For Mode::slow: the delay before the answer, and between body pieces of 1 KiB. */
     void setSlowDelays (int beforeAnswerMs, int betweenPiecesMs);
@@ -68,7 +73,9 @@ private:
     bool sendText (juce::StreamingSocket& socket, const juce::String& text);
     void sendStatus (juce::StreamingSocket& socket, int status, const juce::String& reason,
                      const juce::String& extraHeaders = {});
-    void serveFile (juce::StreamingSocket& socket, const juce::String& decodedPath, bool trickle);
+    void serveFile (juce::StreamingSocket& socket, const juce::String& decodedPath, bool trickle,
+                    bool cutShort = false);
+    Mode modeFor (const juce::String& decodedPath) const;
     void sleepUnlessStopping (int milliseconds);
 
     const juce::File root;
@@ -87,6 +94,7 @@ private:
     std::vector<std::thread> connectionThreads;
     std::vector<juce::StreamingSocket*> openConnections;
     juce::StringArray paths;
+    std::map<juce::String, Mode> pathModes;
 };
 
 } // namespace ordel::test

@@ -21,13 +21,13 @@ juce::StringArray ScriptedDialogs::shownTexts() const
 
 void ScriptedDialogs::showMessage (Icon icon, const juce::String& title, const juce::String& message)
 {
-    boxes.push_back ({ Shown::Kind::message, icon, title, message });
+    record ({ Shown::Kind::message, icon, title, message });
 }
 
 bool ScriptedDialogs::askOkCancel (Icon icon, const juce::String& title, const juce::String& message,
                                    const juce::String&, const juce::String&)
 {
-    boxes.push_back ({ Shown::Kind::question, icon, title, message });
+    record ({ Shown::Kind::question, icon, title, message });
     if (questionAnswers.empty())
         return false;
     const auto answer = questionAnswers.front();
@@ -38,21 +38,21 @@ bool ScriptedDialogs::askOkCancel (Icon icon, const juce::String& title, const j
 juce::File ScriptedDialogs::chooseFileToOpen (const juce::String& title, const juce::File&,
                                               const juce::String& patterns)
 {
-    boxes.push_back ({ Shown::Kind::openFile, Icon::none, title, patterns });
+    record ({ Shown::Kind::openFile, Icon::none, title, patterns });
     return nextFile();
 }
 
 juce::File ScriptedDialogs::chooseFileToSave (const juce::String& title, const juce::File&,
                                               const juce::String& patterns)
 {
-    boxes.push_back ({ Shown::Kind::saveFile, Icon::none, title, patterns });
+    record ({ Shown::Kind::saveFile, Icon::none, title, patterns });
     return nextFile();
 }
 
 std::optional<juce::String> ScriptedDialogs::askForText (Icon icon, const juce::String& title,
                                                          const juce::String& message, const juce::String& initialText)
 {
-    boxes.push_back ({ Shown::Kind::textInput, icon, title, message });
+    record ({ Shown::Kind::textInput, icon, title, message });
     textFieldInitialTexts.add (initialText);
     if (textAnswers.empty())
         return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<juce::String> ScriptedDialogs::askForText (Icon icon, const juce::
 
 int ScriptedDialogs::chooseFromMenu (const juce::StringArray& items)
 {
-    boxes.push_back ({ Shown::Kind::menu, Icon::none, {}, items.joinIntoString ("\n") });
+    record ({ Shown::Kind::menu, Icon::none, {}, items.joinIntoString ("\n") });
     if (menuAnswers.empty())
         return 0;
     const auto answer = menuAnswers.front();
@@ -73,13 +73,13 @@ int ScriptedDialogs::chooseFromMenu (const juce::StringArray& items)
 
 int ScriptedDialogs::runDialog (juce::Component& content, const DialogOptions& options)
 {
-    boxes.push_back ({ Shown::Kind::dialog, Icon::none, options.title, {} });
+    record ({ Shown::Kind::dialog, Icon::none, options.title, {}, options });
     return answerDialog (content);
 }
 
 int ScriptedDialogs::runModalWindow (juce::Component& window)
 {
-    boxes.push_back ({ Shown::Kind::window, Icon::none, {}, {} });
+    record ({ Shown::Kind::window, Icon::none, {}, {} });
     return answerDialog (window);
 }
 
@@ -90,6 +90,13 @@ int ScriptedDialogs::answerDialog (juce::Component& content)
     auto answer = std::move (dialogAnswers.front());
     dialogAnswers.pop_front();
     return answer (content);
+}
+
+void ScriptedDialogs::record (Shown box)
+{
+    boxes.push_back (box);
+    if (shownObserver)
+        shownObserver (box);
 }
 
 juce::File ScriptedDialogs::nextFile()

@@ -33,6 +33,7 @@ public:
         Icon icon;
         juce::String title;
         juce::String text; ///< the message, the file patterns of a chooser, a menu's items (one per line)
+        DialogOptions options {}; ///< how a dialog window was asked for (dialogs only)
     };
 
     /** Acts on the component of a dialog (or on a window) as a user would, and returns the
@@ -59,6 +60,10 @@ public:
         on the screen when it wants real mouse and key events in it. */
     void answerNextDialog (DialogAnswer answer) { dialogAnswers.push_back (std::move (answer)); }
 
+    /** Called with every box as it is shown, before it is answered (a test looks at the
+        program's state at that moment). */
+    void onShown (std::function<void (const Shown&)> observer) { shownObserver = std::move (observer); }
+
     const std::vector<Shown>& shown() const { return boxes; }
     juce::StringArray shownTexts() const;
     void clear() { boxes.clear(); }
@@ -82,6 +87,7 @@ public:
 private:
     juce::File nextFile();
     int answerDialog (juce::Component& content);
+    void record (Shown box);
 
     platform::Dialogs* previous;
     std::vector<Shown> boxes;
@@ -91,6 +97,7 @@ private:
     std::deque<int> menuAnswers;
     std::deque<DialogAnswer> dialogAnswers;
     juce::StringArray textFieldInitialTexts;
+    std::function<void (const Shown&)> shownObserver;
 };
 
 } // namespace ordel::test

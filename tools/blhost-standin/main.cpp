@@ -1,8 +1,10 @@
 // The blhost stand-in: answers the bootloader host tool's command lines for a simulated
 // unit whose flash and state live in the folder named by ORDEL_BLHOST_SIM_DIR.
 //
-//   blhost-standin -u [vid,pid] [-t milliseconds] -- command arguments...
+//   blhost-standin -u <vid>,<pid> [-t milliseconds] -- command arguments...
 //
+// The USB identifiers are required (the program always names them); a unit is found only
+// under the identifiers of its bootloader.
 // Commands: get-property <tag>, flash-erase-region <address> <length>,
 // write-memory <address> <file>, read-memory <address> <length> [<file>], reset.
 // Numbers are decimal or 0x-prefixed hexadecimal. Every answer from the unit carries a
@@ -215,7 +217,9 @@ int reset (const fs::path& folder)
         return status (10004, "No response packet from target device.");
     std::cout << "Successful generic response to command 'reset'\n";
     const auto code = success();
-    standin::setInBootloader (folder, false);
+    // A unit without firmware to start restarts straight into its bootloader.
+    if (standin::holdsStartableFirmware (folder))
+        standin::setInBootloader (folder, false);
     return code;
 }
 
@@ -239,6 +243,7 @@ int main (int argc, char** argv)
     logRun (folder, argc, argv);
 
     bool usb = false;
+    bool identifiersMatch = false;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i)
     {
@@ -250,9 +255,16 @@ int main (int argc, char** argv)
         }
         if (arg == "-u" || arg == "--usb")
         {
+            const auto identifiers = i + 1 < argc ? std::string (argv[i + 1]) : std::string();
+            const auto comma = identifiers.find (',');
+            const auto vendor = parseNumber (identifiers.substr (0, comma));
+            const auto product =
+                comma == std::string::npos ? std::nullopt : parseNumber (identifiers.substr (comma + 1));
+            if (!vendor || !product || *vendor > 0xFFFF || *product > 0xFFFF)
+                return usageError ("-u needs the USB identifiers as <vid>,<pid>.");
             usb = true;
-            if (i + 1 < argc && argv[i + 1][0] != '-')
-                ++i; // vid,pid
+            identifiersMatch = *vendor == standin::usbVendorId && *product == standin::usbProductId;
+            ++i;
         }
         else if (arg == "-t" || arg == "--timeout")
         {
@@ -270,7 +282,7 @@ int main (int argc, char** argv)
     if (command.empty())
         return usageError ("no command given.");
 
-    if (!standin::isInBootloader (folder))
+    if (!identifiersMatch || !standin::isInBootloader (folder))
         return usageError ("cannot open the USB HID device: no unit in bootloader mode was found.");
     if (standin::hasFault (folder, standin::faultNoResponse))
         return status (10004, "No response packet from target device.");

@@ -20,6 +20,10 @@
 //     --bootloader-state DIR
 //                          mark "in bootloader" in the blhost stand-in's state folder
 //                          (default: the folder named by ORDEL_BLHOST_SIM_DIR, if set)
+//     --ready-file FILE    create FILE once all four ports take messages, and delete it
+//                          before they go. The ports are listed as soon as each is made, a
+//                          moment before it passes messages on: a program that sends the
+//                          moment it sees them should wait for this file.
 //   Fault switches:
 //     --never-answer       acknowledge nothing
 //     --refuse-begin       answer the begin with "nothing to do"
@@ -54,7 +58,7 @@ std::atomic<bool> quitRequested { false };
 void requestQuit (int) { quitRequested = true; }
 
 const char* const usage = "usage: q7mira-devsim [--record FILE] [--seconds N] [--windows-names] [--name NAME]\n"
-                          "                     [--back-after MS] [--bootloader-state DIR]\n"
+                          "                     [--back-after MS] [--bootloader-state DIR] [--ready-file FILE]\n"
                           "                     [--never-answer] [--refuse-begin] [--refuse-data K] [--refuse-text K]\n"
                           "                     [--vanish-after N] [--answer-late MS]\n"
                           "A simulated Q7-Mira on the ALSA sequencer: four ports named as a unit's, the controller's\n"
@@ -63,6 +67,7 @@ const char* const usage = "usage: q7mira-devsim [--record FILE] [--seconds N] [-
 struct Options
 {
     juce::File recordFile;
+    juce::File readyFile;
     int seconds = 0;
     PortNaming naming = PortNaming::linuxStyle;
     juce::String name = "Q7-Mira";
@@ -100,6 +105,11 @@ juce::String parse (const juce::StringArray& args, Options& options)
         {
             error = text (i, value);
             options.recordFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
+        else if (arg == "--ready-file")
+        {
+            error = text (i, value);
+            options.readyFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         }
         else if (arg == "--bootloader-state")
         {
@@ -319,6 +329,15 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "q7mira-devsim: could not create the MIDI ports (is the ALSA sequencer there?)\n");
         return 3;
     }
+    const auto markReady = [&options] (bool ready)
+    {
+        if (options.readyFile == juce::File())
+            return;
+        if (!(ready ? options.readyFile.create().wasOk() : options.readyFile.deleteFile()))
+            std::fprintf (stderr, "q7mira-devsim: could not %s the ready file %s\n", ready ? "create" : "delete",
+                          options.readyFile.getFullPathName().toRawUTF8());
+    };
+    markReady (true);
     std::printf ("q7mira-devsim: %s is attached\n", options.name.toRawUTF8());
     std::fflush (stdout);
 
@@ -332,6 +351,7 @@ int main (int argc, char** argv)
 
         if (unit.takeLeaveRequest())
         {
+            markReady (false);
             unit.removePorts();
             std::printf ("q7mira-devsim: ports removed%s\n", protocol.hasEnteredBootloader() ? " (upgrade mode)" : "");
             std::fflush (stdout);
@@ -342,7 +362,10 @@ int main (int argc, char** argv)
         {
             comeBackAt = 0.0;
             if (unit.makePorts())
+            {
+                markReady (true);
                 std::printf ("q7mira-devsim: %s is attached again\n", options.name.toRawUTF8());
+            }
             else
                 std::fprintf (stderr, "q7mira-devsim: could not create the MIDI ports again\n");
             std::fflush (stdout);
@@ -356,6 +379,7 @@ int main (int argc, char** argv)
         }
     }
 
+    markReady (false);
     unit.removePorts();
     writeRecord (options.recordFile, protocol);
     return 0;

@@ -157,7 +157,10 @@ public:
         name = label;
         recordFile = folder.getChildFile ("record-" + label + ".txt");
         recordFile.deleteFile();
-        juce::StringArray command { executable.getFullPathName(), "--record", recordFile.getFullPathName() };
+        readyFile = folder.getChildFile ("ready-" + label);
+        readyFile.deleteFile();
+        juce::StringArray command { executable.getFullPathName(), "--record", recordFile.getFullPathName(),
+                                    "--ready-file", readyFile.getFullPathName() };
         command.addArray (options);
         process = std::make_unique<juce::ChildProcess>();
         if (!process->start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
@@ -185,6 +188,9 @@ public:
     }
 
     bool isRunning() const { return process != nullptr && process->isRunning(); }
+
+    /** True once all four ports pass messages on (they are listed a moment earlier). */
+    bool isReady() const { return readyFile.existsAsFile(); }
 
     /** The record as last written; false (with the reason) while there is none or it does
         not read. */
@@ -216,7 +222,7 @@ private:
     const juce::File executable;
     const juce::File folder;
     juce::String name;
-    juce::File recordFile;
+    juce::File recordFile, readyFile;
     std::unique_ptr<juce::ChildProcess> process;
 };
 
@@ -381,7 +387,10 @@ private:
             return false;
         }
         report.pass ("devsim " + label + ": its four ports are listed by name after " + formatMs (nowMs() - startedAt));
-        return true;
+        // A port is listed a moment before it passes messages on; what arrives in between is
+        // lost, as with a unit still starting up. The test's own sends wait for it.
+        return report.check (pumpUntil ([this] { return devsim.isReady(); }),
+                             "devsim " + label + " takes messages on all four ports");
     }
 
     void withoutAUnit()

@@ -6,7 +6,18 @@
 
 #include "app/MainAppWindow.h"
 #include "app/MainComponent.h"
+#include "editor/MainComp.h"
+#include "link/EditorLink.h"
+#include "link/Host.h"
+#include "link/LinkState.h"
+#include "model/DocumentIds.h"
+#include "model/SlotEncoder.h"
+#include "model/SlotFlags.h"
+#include "model/Values.h"
+#include "support/TestServices.h"
+#include "upgrader/wizard/FirmwareUpgradeComponent.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -479,4 +490,234 @@ TEST_F (Program, TheTrayMenusQuitEndsTheProgram)
                                        << screenshot ("quit");
     EXPECT_EQ (*exitCode, 0);
 }
+//==========================================================================================
+// A user of the real program maps a key with the mouse and keyboard, closes the window, and
+// finds the mapping again at the next start.
+
+/** A copy of the editor built in this process, laid out as the program lays out its own:
+    it tells where each control of the program's window is, and how it looks. */
+class EditorCopy
+{
+public:
+    EditorCopy()
+    {
+        NsQ7mira::Host::resetInstanceForTests();
+        NsQ7mira::linkState().reset();
+        ordel::slotFlags().reset();
+        ordel::slotImages().reset();
+        NsQ7mira::editorState().reset();
+        editor = std::make_unique<NsQ7mira::MainComp> (ordel::Device::productId);
+        if (auto* timer = NsQ7mira::EditorLink::getRunningTimer())
+            timer->stopTimer();
+        // In the program the editor fills the shell's content area, below its tab bar.
+        editor->setBounds (0, 0, NsQ7mira::MainComp::windowWidth,
+                           NsQ7mira::MainComp::windowHeight - DemoContentComponent::tabBarDepth);
+        settle();
+    }
+
+    ~EditorCopy()
+    {
+        editor.reset();
+        NsQ7mira::Host::resetInstanceForTests();
+    }
+
+    NsQ7mira::MainComp& operator*() { return *editor; }
+    NsQ7mira::MainComp* operator->() { return editor.get(); }
+
+    /** Where a component's centre is in the program's window. */
+    juce::Point<int> inWindow (juce::Component& component)
+    {
+        return editorOrigin + editor->getLocalArea (&component, component.getLocalBounds()).getCentre();
+    }
+
+    juce::Rectangle<int> areaInWindow (juce::Component& component)
+    {
+        return editor->getLocalArea (&component, component.getLocalBounds()) + editorOrigin;
+    }
+
+    NsQ7mira::MappableButton& key (int id)
+    {
+        return editor->getFuncSection().getButtonSection().getKey ((id - 101) / 16, (id - 101) % 16);
+    }
+
+    static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (60); }
+
+    const juce::Point<int> editorOrigin { 0, DemoContentComponent::tabBarDepth };
+
+private:
+    std::unique_ptr<NsQ7mira::MainComp> editor;
+};
+
+/** How many pixels of a window's area differ from a picture of the same size. */
+int differingPixels (const ordel::test::XSession::Picture& screen, juce::Rectangle<int> area,
+                     const juce::Image& expected)
+{
+    int differing = 0;
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+        {
+            const auto sx = area.getX() + x, sy = area.getY() + y;
+            if (sx < 0 || sy < 0 || sx >= screen.width || sy >= screen.height)
+            {
+                ++differing;
+                continue;
+            }
+            const auto shown = screen.pixels[(size_t) (sy * screen.width + sx)] & 0xffffff;
+            const auto wanted = expected.getPixelAt (x, y).getARGB() & 0xffffff;
+            differing += shown != wanted ? 1 : 0;
+        }
+    return differing;
+}
+
+TEST_F (Program, AUserMapsAKeyClosesTheWindowAndFindsTheMappingAgain)
+{
+    ordel::test::TestServices services;
+    const int cubase = 2, keyId = 117;
+    int function = -1;
+    {
+        EditorCopy copy;
+        auto program = launch();
+        const auto window = waitForMainWindow (*program);
+        ASSERT_NE (window, 0u) << whyNoWindow (*program);
+        const auto corner = emptyCorner (xs.box (window));
+        ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs))
+            << seen (window, corner.x, corner.y) << screenshot ("start");
+
+        // A fresh start drives no DAW: the user chooses one in the FUNCTION page's list.
+        const auto windowsBefore = xs.windowsOfProcess (program->pid()).size();
+        clickInWindow (window, copy.inWindow (copy->getFuncPage().getDawChooser()));
+        const auto listDeadline = juce::Time::getMillisecondCounter() + (juce::uint32) reactTimeoutMs;
+        while (xs.windowsOfProcess (program->pid()).size() <= windowsBefore
+               && juce::Time::getMillisecondCounter() < listDeadline)
+            juce::Thread::sleep (20);
+        juce::Thread::sleep (200);
+        xs.pressKeyWhereFocused (XK_Down);
+        xs.pressKeyWhereFocused (XK_Down);
+        xs.pressKeyWhereFocused (XK_Return);
+        juce::Thread::sleep (300);
+        {
+            auto edit = copy->getEdits().edit ("Choose a DAW");
+            edit.setDaw (cubase);
+        }
+        copy->refreshAll();
+        EditorCopy::settle();
+
+        // The key grid, key 117, and the first function of the palette that is still free.
+        auto& tabs = copy->getMainTabs().getTabbedButtonBar();
+        clickInWindow (window, copy.inWindow (*tabs.getTabButton (1)));
+        copy->getMainTabs().setCurrentTabIndex (1);
+        EditorCopy::settle();
+        juce::Thread::sleep (200);
+        clickInWindow (window, copy.inWindow (copy.key (keyId)));
+        copy->buttonClicked (&copy.key (keyId));
+        EditorCopy::settle();
+        juce::Thread::sleep (300);
+
+        auto& palette = copy->getFuncPage().getPalette();
+        auto& viewport = copy->getFuncPage().getPaletteViewport();
+        NsQ7mira::MappableButton* free = nullptr;
+        for (int i = 0; i < palette.getNumFilled() && free == nullptr; ++i)
+        {
+            auto& button = palette.getPaletteButton (i);
+            const auto place = viewport.getLocalArea (&button, button.getLocalBounds());
+            if (button.isEnabled() && button.isVisible() && viewport.getLocalBounds().contains (place))
+                free = &button;
+        }
+        ASSERT_NE (free, nullptr) << "no free function in view on the FUNCTION page";
+        function = (int) free->tag().getValue();
+        clickInWindow (window, copy.inWindow (*free));
+        juce::Thread::sleep (500);
+
+        const auto exitCode = closeAndWait (*program, window);
+        ASSERT_TRUE (exitCode.has_value()) << "still running, or ended by signal " << program->terminatingSignal();
+        EXPECT_EQ (*exitCode, 0);
+    }
+
+    // The state file holds the edit: read by a Host of this process, from a copy of it.
+    ASSERT_TRUE (stateFile().existsAsFile()) << "closing the editor writes the state file";
+    const auto stored = services.settings().configFolder.getChildFile (stateFile().getFileName());
+    ASSERT_TRUE (stateFile().copyFileTo (stored));
+    {
+        EditorCopy restarted;
+        const auto document = NsQ7mira::Host::getInstance()->getDocument();
+        EXPECT_EQ (document.getSlotDaw (0), std::optional<int> (cubase)) << screenshot ("after");
+        const auto record = document.getControl (keyId, 0);
+        EXPECT_EQ (ordel::textProperty (record, ordel::DocIds::valueType), "func");
+        EXPECT_EQ (ordel::intProperty (record, ordel::DocIds::value), function);
+
+        // Started again, the program shows it: its key 117 looks as this copy's, which holds the
+        // stored mapping.
+        auto program = launch();
+        const auto window = waitForMainWindow (*program);
+        ASSERT_NE (window, 0u) << whyNoWindow (*program);
+        auto& tabs = restarted->getMainTabs().getTabbedButtonBar();
+        clickInWindow (window, restarted.inWindow (*tabs.getTabButton (1)));
+        restarted->getMainTabs().setCurrentTabIndex (1);
+        EditorCopy::settle();
+        auto& key = restarted.key (keyId);
+        key.refreshText(); // as its block does when it paints
+        const auto area = restarted.areaInWindow (key);
+        const auto expected = key.createComponentSnapshot (key.getLocalBounds(), true, 1.0f);
+        int differing = 0;
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) reactTimeoutMs;
+        do
+        {
+            juce::Thread::sleep (100);
+            differing = differingPixels (xs.capture (window), area, expected);
+        } while (differing > area.getWidth() * area.getHeight() / 20 && juce::Time::getMillisecondCounter() < deadline);
+        EXPECT_LE (differing, area.getWidth() * area.getHeight() / 20)
+            << "key " << keyId << " does not show the stored mapping (" << key.getButtonText() << ")"
+            << screenshot ("restarted");
+        closeAndWait (*program, window);
+    }
+}
+
+TEST_F (Program, FOpensTheUpgradeWarningOverTheEditorAndCancelReturnsToIt)
+{
+    auto program = launch();
+    const auto window = waitForMainWindow (*program);
+    ASSERT_NE (window, 0u) << whyNoWindow (*program);
+    const auto corner = emptyCorner (xs.box (window));
+    ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs))
+        << seen (window, corner.x, corner.y) << screenshot ("start");
+
+    /** The program's viewable window titled as the upgrade warning, or 0. */
+    const auto findWarning = [&]
+    {
+        for (auto candidate : xs.windowsOfProcess (program->pid()))
+            if (xs.isViewable (candidate) && xs.title (candidate) == vantor::preFlightWarningTitle)
+                return candidate;
+        return XSession::WindowId {};
+    };
+    const auto waitFor = [] (const std::function<bool()>& condition)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) reactTimeoutMs;
+        while (!condition() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (20);
+        return condition();
+    };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        xs.pressKey (window, XK_f);
+        ASSERT_TRUE (waitFor ([&] { return findWarning() != 0; }))
+            << "F brought no upgrade warning up (round " << round << ")" << screenshot ("warning");
+        const auto warning = findWarning();
+        const auto box = xs.box (warning), main = xs.box (window);
+        EXPECT_TRUE (juce::Rectangle<int> (main.x, main.y, main.width, main.height)
+                         .intersects (juce::Rectangle<int> (box.x, box.y, box.width, box.height)))
+            << "the warning opens over the editor";
+
+        xs.pressKey (warning, XK_Escape);
+        EXPECT_TRUE (waitFor ([&] { return findWarning() == 0; }))
+            << "Cancel closed the warning" << screenshot ("cancel");
+        EXPECT_TRUE (program->isRunning());
+        EXPECT_TRUE (xs.isViewable (window)) << "the editor is back";
+    }
+
+    const auto exitCode = closeAndWait (*program, window);
+    ASSERT_TRUE (exitCode.has_value());
+    EXPECT_EQ (*exitCode, 0);
+}
+
 } // namespace

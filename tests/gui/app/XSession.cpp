@@ -1,5 +1,7 @@
 #include "XSession.h"
 
+#include "gui/support/BareXServer.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -39,13 +41,8 @@ XSession::XSession()
     if (display == nullptr)
         return;
 
-    // A desktop's window manager makes these atoms; on a bare X server a program started now
-    // would find none and could not be asked to close its window.
-    for (const char* name :
-         { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE",
-           "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
-        XInternAtom (display, name, False);
-    XSync (display, False);
+    // A program started now on a bare X server could not otherwise be asked to close its window.
+    makeWindowManagerAtoms();
 }
 
 XSession::~XSession()
@@ -241,6 +238,21 @@ void XSession::click (int x, int y)
     pause (60);
     XTestFakeButtonEvent (display, 1, False, CurrentTime);
     XSync (display, False);
+}
+
+void XSession::pressKeyWhereFocused (unsigned long keysym, const std::vector<unsigned long>& modifierKeysyms)
+{
+    for (auto modifier : modifierKeysyms)
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, (KeySym) modifier), True, CurrentTime);
+    const auto code = XKeysymToKeycode (display, (KeySym) keysym);
+    XTestFakeKeyEvent (display, code, True, CurrentTime);
+    XSync (display, False);
+    pause (40);
+    XTestFakeKeyEvent (display, code, False, CurrentTime);
+    for (auto it = modifierKeysyms.rbegin(); it != modifierKeysyms.rend(); ++it)
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, (KeySym) *it), False, CurrentTime);
+    XSync (display, False);
+    pause (40);
 }
 
 void XSession::pressKey (WindowId window, unsigned long keysym)

@@ -79,6 +79,11 @@ public:
     /** A press and release of the left button at a point of the screen. */
     void click (int x, int y);
 
+    /** A press and release of a key (an X keysym such as XK_Down), while the keys of
+        `modifierKeysyms` (XK_Control_L ...) are held, delivered to whichever window has the
+        keyboard focus now (a pop-up list that took it, say). */
+    void pressKeyWhereFocused (unsigned long keysym, const std::vector<unsigned long>& modifierKeysyms = {});
+
     /** A press and release of a key (an X keysym, such as XK_Return) in the window that has
         the keyboard focus, after giving it to `window`. */
     void pressKey (WindowId window, unsigned long keysym);

@@ -154,11 +154,13 @@ juce::Image snapshotOf (juce::Component& component)
 
 juce::String saveScreenshot (juce::Component& component, const juce::String& name)
 {
+    // Beside the test logs of the build the test program belongs to (it lives in <build>/tests).
     const auto buildFolder = juce::SystemStats::getEnvironmentVariable ("ORDEL_TEST_BINARY_DIR", {});
-    const auto folder =
-        buildFolder.isNotEmpty()
-            ? juce::File (buildFolder).getChildFile ("test-screenshots")
-            : juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("test-screenshots");
+    const auto folder = (buildFolder.isNotEmpty() ? juce::File (buildFolder)
+                                                  : juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                                        .getParentDirectory()
+                                                        .getParentDirectory())
+                            .getChildFile ("test-screenshots");
     folder.createDirectory();
     const auto file = folder.getChildFile (juce::File::createLegalFileName (name) + ".png");
     file.deleteFile();

@@ -50,13 +50,15 @@ TEST (DevsimCommandLine, WithoutTheSequencerSaysHowToGetItAndLeavesAnEmptyRecord
 {
     if (juce::File ("/dev/snd/seq").exists())
         GTEST_SKIP() << "this machine has an ALSA sequencer";
-    const juce::TemporaryFile record ("txt");
-    const auto run = runDevsim ({ "--record", record.getFile().getFullPathName() });
+    const juce::TemporaryFile record ("txt"), ready;
+    const auto run = runDevsim (
+        { "--record", record.getFile().getFullPathName(), "--ready-file", ready.getFile().getFullPathName() });
     ASSERT_TRUE (run.finished);
     EXPECT_EQ (run.exitCode, 3);
     EXPECT_TRUE (run.output.contains ("/dev/snd/seq is missing")) << run.output;
     EXPECT_TRUE (run.output.contains ("sudo modprobe snd-seq")) << run.output;
     EXPECT_FALSE (run.output.contains ("ALSA lib")) << run.output;
+    EXPECT_FALSE (ready.getFile().exists()) << "a unit without ports is never ready";
     const auto text = record.getFile().loadFileAsString();
     EXPECT_TRUE (text.contains ("slot 0 empty\nslot 1 empty\nslot 2 empty\n")) << text;
 }

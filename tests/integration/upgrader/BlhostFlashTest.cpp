@@ -98,11 +98,11 @@ TEST_F (BlhostFlashTest, FlashesReadsBackAndResets)
     const auto workingCopy = local().getChildFile ("q7_mira_v1.05_.bin").getFullPathName().toStdString();
     const auto readBack = local().getChildFile ("q7_mira_v1.05.dat").getFullPathName().toStdString();
     const std::vector<ToolRun> expected {
-        { "-u", "-t", "5000", "--", "flash-erase-region", "0x60010000", "204096" },
-        { "-u", "--", "write-memory", "0x60010000", workingCopy },
-        { "-u", "--", "get-property", "1" },
-        { "-u", "--", "read-memory", "0x60010000", "200000", readBack },
-        { "-u", "--", "reset" },
+        { "-u", "0x15a2,0x0073", "-t", "5000", "--", "flash-erase-region", "0x60010000", "204096" },
+        { "-u", "0x15a2,0x0073", "--", "write-memory", "0x60010000", workingCopy },
+        { "-u", "0x15a2,0x0073", "--", "get-property", "1" },
+        { "-u", "0x15a2,0x0073", "--", "read-memory", "0x60010000", "200000", readBack },
+        { "-u", "0x15a2,0x0073", "--", "reset" },
     };
     EXPECT_EQ (runs(), expected);
 
@@ -269,35 +269,37 @@ TEST_F (BlhostFlashTest, StandinSpeaksTheToolsLanguage)
         return ordel::platform::services().processes->run (arguments, 30000);
     };
 
-    const auto probe = run ({ "-u", "--", "get-property", "1" });
+    const auto probe = run ({ "-u", "0x15a2,0x0073", "--", "get-property", "1" });
     EXPECT_EQ (probe.exitCode, 0);
     EXPECT_TRUE (probe.standardOutput.contains ("Response status = 0 (0x0) Success.\n"));
     EXPECT_TRUE (probe.standardOutput.contains ("Response word 1 = "));
 
     // flash that is not erased cannot be programmed
     const auto image = writeFirmware ("q7_mira_v1.05.bin", 600);
-    EXPECT_EQ (run ({ "-u", "--", "write-memory", "0x60010000", image.getFullPathName() }).exitCode, 0);
-    const auto again = run ({ "-u", "--", "write-memory", "0x60010000", image.getFullPathName() });
+    EXPECT_EQ (run ({ "-u", "0x15a2,0x0073", "--", "write-memory", "0x60010000", image.getFullPathName() }).exitCode,
+               0);
+    const auto again = run ({ "-u", "0x15a2,0x0073", "--", "write-memory", "0x60010000", image.getFullPathName() });
     EXPECT_EQ (again.exitCode, 1);
     EXPECT_EQ (readBlhostResult (again.standardOutput), 0);
 
-    const auto read = run ({ "-u", "--", "read-memory", "0x60010000", "600",
+    const auto read = run ({ "-u", "0x15a2,0x0073", "--", "read-memory", "0x60010000", "600",
                              services.root().getChildFile ("back.dat").getFullPathName() });
     EXPECT_TRUE (read.standardOutput.contains ("Read 600 of 600 bytes."));
     EXPECT_EQ (contentOf (services.root().getChildFile ("back.dat")), contentOf (image));
 
-    EXPECT_EQ (readBlhostResult (run ({ "-u", "--", "read-memory", "0x5FFFFFFF", "16" }).standardOutput), 0);
+    EXPECT_EQ (
+        readBlhostResult (run ({ "-u", "0x15a2,0x0073", "--", "read-memory", "0x5FFFFFFF", "16" }).standardOutput), 0);
     EXPECT_EQ (run ({ "--", "reset" }).exitCode, 1); // no transport
-    EXPECT_EQ (run ({ "-u", "-t", "x", "--", "reset" }).exitCode, 1);
+    EXPECT_EQ (run ({ "-u", "0x15a2,0x0073", "-t", "x", "--", "reset" }).exitCode, 1);
 
     standin::setFaults (folder(), { standin::faultNoResponse });
-    const auto silent = run ({ "-u", "--", "get-property", "1" });
+    const auto silent = run ({ "-u", "0x15a2,0x0073", "--", "get-property", "1" });
     EXPECT_EQ (silent.exitCode, 1);
     EXPECT_TRUE (
         silent.standardOutput.contains ("Response status = 10004 (0x2714) No response packet from target device."));
 
     standin::setInBootloader (folder(), false);
-    const auto absent = run ({ "-u", "--", "get-property", "1" });
+    const auto absent = run ({ "-u", "0x15a2,0x0073", "--", "get-property", "1" });
     EXPECT_EQ (absent.exitCode, 1);
     EXPECT_EQ (readBlhostResult (absent.standardOutput), -1);
 }
@@ -378,4 +380,52 @@ TEST_F (BlhostFlashTest, AToolThatTalksAtLengthIsReadToItsResult)
     EXPECT_EQ (runBlhost ("keep"), 1);
     standin::setFaults (folder(), { standin::faultNoResponse });
     EXPECT_EQ (runBlhost ("keep"), 0);
+}
+
+TEST_F (BlhostFlashTest, StandinTakesTheUsbIdentifiersTheProgramGives)
+{
+    auto probe = [this] (juce::StringArray transport)
+    {
+        transport.insert (0, services.settings().blhostTool.getFullPathName());
+        transport.addArray (juce::StringArray { "--", "get-property", "1" });
+        return readBlhostResult (ordel::platform::services().processes->run (transport, 30000).standardOutput);
+    };
+
+    // the bootloader's identifiers, however they are written
+    EXPECT_EQ (probe ({ "-u", "0x15a2,0x0073" }), 1);
+    EXPECT_EQ (probe ({ "-u", "0x15A2,0x73" }), 1);
+    EXPECT_EQ (probe ({ "--usb", "5538,115" }), 1);
+
+    // another device's identifiers find nothing
+    EXPECT_EQ (probe ({ "-u", "0x1fc9,0x0135" }), -1);
+
+    // "-u" without identifiers (which the tool's releases read differently) is refused
+    EXPECT_EQ (probe ({ "-u" }), -1);
+    EXPECT_EQ (probe ({ "-u", "0x15a2" }), -1);
+    EXPECT_EQ (probe ({ "-u", "0x15a2,0x0073,1" }), -1);
+    EXPECT_EQ (probe ({ "-u", "0x15a2,pid" }), -1);
+
+    // the program's settings reach the tool
+    services.settings().blhostUsbProductId = 0x0074;
+    EXPECT_EQ (runBlhost ("keep"), -1);
+    services.settings().blhostUsbProductId = 0x0073;
+    EXPECT_EQ (runBlhost ("keep"), 1);
+}
+
+TEST_F (BlhostFlashTest, AUnitWithoutFirmwareToStartStaysInItsBootloaderAfterAReset)
+{
+    // the firmware the unit came with (the stand-in never wrote its flash) starts
+    EXPECT_EQ (runBlhost ("reset"), 1);
+    EXPECT_FALSE (standin::isInBootloader (folder()));
+
+    // a spoilt image (the start erased after a failed check) does not
+    standin::setInBootloader (folder(), true);
+    EXPECT_EQ (runBlhost ("erase", "4096"), 1);
+    EXPECT_EQ (runBlhost ("reset"), 1);
+    EXPECT_TRUE (standin::isInBootloader (folder()));
+
+    // a written image does
+    const auto firmware = writeFirmware ("q7_mira_v1.05.bin", 5000);
+    ASSERT_TRUE (flashWithBlhost (firmware.getFullPathName(), 1).wasOk());
+    EXPECT_FALSE (standin::isInBootloader (folder()));
 }

@@ -42,20 +42,28 @@ TEST (BlhostCommands, ArgumentsAndPauses)
         juce::StringArray arguments;
         int pauseMs;
     } cases[] = {
-        { "keep", "ignored", "9", { "-u", "--", "get-property", "1" }, 235 },
-        { "erase", "1052672", "", { "-u", "-t", "16448", "--", "flash-erase-region", "0x60010000", "1052672" }, 16448 },
-        { "erase", "2000000", "", { "-u", "-t", "16448", "--", "flash-erase-region", "0x60010000", "1052672" }, 16448 },
+        { "keep", "ignored", "9", { "-u", "0x15a2,0x0073", "--", "get-property", "1" }, 235 },
+        { "erase",
+          "1052672",
+          "",
+          { "-u", "0x15a2,0x0073", "-t", "16448", "--", "flash-erase-region", "0x60010000", "1052672" },
+          16448 },
+        { "erase",
+          "2000000",
+          "",
+          { "-u", "0x15a2,0x0073", "-t", "16448", "--", "flash-erase-region", "0x60010000", "1052672" },
+          16448 },
         { "write",
           "/home/a user/.cache/local/q7_mira_v1.05_.bin",
           "",
-          { "-u", "--", "write-memory", "0x60010000", "/home/a user/.cache/local/q7_mira_v1.05_.bin" },
+          { "-u", "0x15a2,0x0073", "--", "write-memory", "0x60010000", "/home/a user/.cache/local/q7_mira_v1.05_.bin" },
           3000 },
         { "read",
           "/tmp/x/q7_mira_v1.05.dat",
           "200000",
-          { "-u", "--", "read-memory", "0x60010000", "200000", "/tmp/x/q7_mira_v1.05.dat" },
+          { "-u", "0x15a2,0x0073", "--", "read-memory", "0x60010000", "200000", "/tmp/x/q7_mira_v1.05.dat" },
           235 },
-        { "reset", "", "", { "-u", "--", "reset" }, 235 },
+        { "reset", "", "", { "-u", "0x15a2,0x0073", "--", "reset" }, 235 },
     };
     for (const auto& c : cases)
     {
@@ -67,6 +75,32 @@ TEST (BlhostCommands, ArgumentsAndPauses)
 
     for (const char* unknown : { "", "Keep", "keep ", "RESET", "get-property", "erase;reboot" })
         EXPECT_TRUE (makeBlhostCommand (unknown, "1", "1").arguments.isEmpty()) << unknown;
+}
+
+TEST (BlhostCommands, EveryCommandNamesTheBootloadersUsbIdentifiers)
+{
+    EXPECT_EQ (blhostUsbIdentifiers (0x15A2, 0x0073), "0x15a2,0x0073");
+    EXPECT_EQ (blhostUsbIdentifiers (0x1FC9, 0x13D), "0x1fc9,0x013d");
+    EXPECT_EQ (blhostUsbIdentifiers (0x12345, -1), "0x2345,0xffff"); // 16 bits each, whatever the setting holds
+
+    ordel::test::TestServices services;
+    EXPECT_EQ (services.settings().blhostUsbVendorId, 0x15A2);
+    EXPECT_EQ (services.settings().blhostUsbProductId, 0x0073);
+    // The program takes them from the build's settings, which the package's udev rule shares.
+    const auto system = ordel::platform::makeSystemSettings();
+    EXPECT_EQ (system.blhostUsbVendorId, ORDEL_BLHOST_USB_VENDOR_ID);
+    EXPECT_EQ (system.blhostUsbProductId, ORDEL_BLHOST_USB_PRODUCT_ID);
+
+    services.settings().blhostUsbVendorId = 0x1FC9;
+    services.settings().blhostUsbProductId = 0x0135;
+    for (const char* command : { "keep", "erase", "write", "read", "reset" })
+    {
+        const auto arguments = makeBlhostCommand (command, "4096", "16").arguments;
+        ASSERT_GE (arguments.size(), 3) << command;
+        EXPECT_EQ (arguments[0], "-u") << command;
+        EXPECT_EQ (arguments[1], "0x1fc9,0x0135") << command;
+        EXPECT_EQ (arguments.indexOf ("-u", false, 1), -1) << command;
+    }
 }
 
 TEST (BlhostCommands, ResultMarkers)

@@ -59,6 +59,7 @@ ProductTables makeTestTables()
         { 51, EnterMessageForm::nineBytes, true, 0x7F },
         { 300, EnterMessageForm::nineBytes, false, 0x7E },
     };
+    tables.sharedUpgradePortFamilies = { { 60, 61 } };
     return tables;
 }
 } // namespace
@@ -224,6 +225,23 @@ TEST_F (ProductCatalogueTest, SetsCollapsesAndBootloaderParameters)
     EXPECT_TRUE (needsExtraEnterMessage (51));
     EXPECT_EQ (getEnterMessageByte7 (300), 0x7E);
     EXPECT_EQ (getEnterMessageByte7 (51), 0x7F);
+}
+
+TEST_F (ProductCatalogueTest, VariantsSharingOneUpgradePortAreToldApartByItsName)
+{
+    const ProductTables tables = makeTestTables();
+    ScopedProductTables scope (tables);
+
+    // The digit before the first dot: 1 the first variant, anything else the second.
+    EXPECT_EQ (getModelForUpgradePort (60, "Vantor firmware upgrade 1.0"), 60);
+    EXPECT_EQ (getModelForUpgradePort (60, "Vantor firmware upgrade 2.0"), 61);
+    EXPECT_EQ (getModelForUpgradePort (61, "Vantor firmware upgrade 1.5.2"), 60);
+    EXPECT_EQ (getModelForUpgradePort (61, "Vantor firmware upgrade x.1"), 61);
+    // Without such a digit, and for every other model, the model stays.
+    EXPECT_EQ (getModelForUpgradePort (60, "Vantor firmware upgrade"), 60);
+    EXPECT_EQ (getModelForUpgradePort (61, ".1"), 61);
+    EXPECT_EQ (getModelForUpgradePort (62, "Vantor firmware upgrade 2.0"), 62);
+    EXPECT_EQ (getModelForUpgradePort (2054, "Vantor firmware upgrade 1.0"), 2054);
 }
 
 //======================================================================================

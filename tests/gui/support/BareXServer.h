@@ -1,11 +1,11 @@
 #pragma once
 
-namespace ordel::bench
+namespace ordel::test
 {
 
 /** A desktop's window manager makes the atoms windows are described with; on the bare X
-    server the window benchmarks run on, JUCE would ask for atoms that do not exist (and the
+    server the window tests, benchmarks and picture programs run on, JUCE would ask for atoms that do not exist (and the
     X library ends the program). Makes them, as a window manager would. */
 void makeWindowManagerAtoms();
 
-} // namespace ordel::bench
+} // namespace ordel::test

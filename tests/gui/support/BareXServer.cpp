@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-namespace ordel::bench
+namespace ordel::test
 {
 
 void makeWindowManagerAtoms()
@@ -22,4 +22,4 @@ void makeWindowManagerAtoms()
     XSync (display, False);
 }
 
-} // namespace ordel::bench
+} // namespace ordel::test

@@ -1,0 +1,59 @@
+#include "editor/LinkStatusLine.h"
+
+#include "editor/EditorColours.h"
+
+namespace NsQ7mira
+{
+
+LinkStatusLine::LinkStatusLine()
+{
+    setComponentID ("linkStatusLine");
+    setInterceptsMouseClicks (false, false);
+    refresh();
+}
+
+LinkStatusLine::~LinkStatusLine() = default;
+
+void LinkStatusLine::refresh()
+{
+    const auto now = readLinkStatus();
+    if (now == status && getTooltip().isNotEmpty())
+        return;
+    status = now;
+    setTooltip (status.describeConnection() + "\n" + status.describeSlots());
+    repaint();
+}
+
+void LinkStatusLine::slotTransferStarting (int)
+{
+    refresh();
+    // The transfer holds the message thread for a quarter of a second: say so before it does.
+    if (auto* peer = getPeer(); peer != nullptr && isShowing())
+        peer->performAnyPendingRepaintsNow();
+}
+
+void LinkStatusLine::slotTransferEnded (int, const juce::Result&) { refresh(); }
+
+void LinkStatusLine::paint (juce::Graphics& g)
+{
+    const auto area = getLocalBounds().toFloat();
+    const auto half = area.getHeight() / 2.0f;
+    // A slot the unit refused is trouble; one that waits for a unit to be plugged in is not.
+    const bool trouble =
+        status.connected
+        && std::any_of (status.slots.begin(), status.slots.end(),
+                        [] (LinkStatus::Slot slot)
+                        { return slot == LinkStatus::Slot::retrying || slot == LinkStatus::Slot::givenUp; });
+
+    g.setFont (juce::Font (12.0f, juce::Font::bold));
+    g.setColour (status.connected ? EditorColours::statusConnected : EditorColours::statusDisconnected);
+    g.drawFittedText (status.describeConnection(), area.withHeight (half).toNearestInt(),
+                      juce::Justification::centredLeft, 1, 0.9f);
+
+    g.setFont (juce::Font (12.0f));
+    g.setColour (trouble ? EditorColours::statusTrouble : EditorColours::editorDarkGrey);
+    g.drawFittedText (status.describeSlots(), area.withTrimmedTop (half).toNearestInt(),
+                      juce::Justification::centredLeft, 1, 0.8f);
+}
+
+} // namespace NsQ7mira

@@ -1,0 +1,601 @@
+#include "editor/MainComp.h"
+
+#include "catalogue/AssignmentTexts.h"
+#include "catalogue/DawCatalogue.h"
+#include "editor/DeviceSelectComponent.h"
+#include "editor/EditorColours.h"
+#include "editor/EditorCommands.h"
+#include "editor/FirmwareUpgradeCommand.h"
+#include "editor/Resources.h"
+#include "editor/SurfaceContextMenu.h"
+#include "link/Host.h"
+#include "link/LinkState.h"
+#include "link/MappingTransfer.h"
+#include "link/RawMidiMessage.h"
+#include "model/DocumentIds.h"
+#include "model/SlotEncoder.h"
+#include "model/SlotFlags.h"
+#include "model/Values.h"
+#include "platform/Services.h"
+#include "upgrader/ProcessorChecks.h"
+#include "upgrader/ProductCatalogue.h"
+
+namespace NsQ7mira
+{
+namespace
+{
+namespace DocIds = ordel::DocIds;
+using Icon = ordel::platform::Dialogs::Icon;
+
+constexpr int firstKey = 101;
+constexpr int lastKey = 180;
+constexpr int lastControl = 214;
+constexpr int tabBarDepth = 27;
+
+bool isKey (int id) { return id >= firstKey && id <= lastKey; }
+bool isValidControl (int id) { return id >= 1 && id <= lastControl; }
+
+ordel::platform::Dialogs* dialogs() { return ordel::platform::services().dialogs; }
+
+namespace Captions
+{
+const char* const firmware = "FIRMWARE UPGRADE";
+const char* const lock = "LOCK";
+const char* const unlock = "UNLOCK";
+const char* const connect = "CONNECT";
+const char* const send = "SEND DATA";
+const char* const save = "SAVE FILE";
+const char* const load = "LOAD FILE";
+} // namespace Captions
+} // namespace
+
+//==========================================================================================
+MainCompLayout MainCompLayout::compute (juce::Rectangle<int> bounds, juce::Point<int> deviceImageSize)
+{
+    MainCompLayout layout;
+    auto area = bounds.reduced (8);
+
+    auto strip = area.removeFromTop (42);
+    layout.logo = strip.removeFromLeft (108).withSize (100, 28);
+    layout.deviceImage = { strip.getX(), strip.getY(), deviceImageSize.x, deviceImageSize.y };
+
+    auto bar = area.removeFromBottom (27 + 2 * 2);
+    const int middleHeight = area.getHeight();
+    layout.mainTabs = area.removeFromLeft (middleHeight - 27).reduced (2);
+    layout.pageTabs = area.reduced (2);
+
+    const auto firmwareCell = bar.removeFromLeft (162);
+    bar.removeFromRight (7);
+    const auto loadCell = bar.removeFromRight (108);
+    const auto saveCell = bar.removeFromRight (108);
+    const auto lockCell = bar.removeFromRight (108);
+    const auto sendCell = bar.removeFromRight (108);
+    const auto connectCell = bar.removeFromRight (108);
+
+    layout.firmwareButton = firmwareCell.reduced (4);
+    layout.loadButton = loadCell.reduced (4);
+    layout.saveButton = saveCell.reduced (4);
+    layout.lockButton = lockCell.reduced (4);
+    layout.sendButton = sendCell.reduced (4);
+    layout.connectButton = connectCell.reduced (4);
+    layout.statusLine = juce::Rectangle<int>::leftTopRightBottom (firmwareCell.getRight() + 8, firmwareCell.getY(),
+                                                                  lockCell.getX() - 4, firmwareCell.getBottom());
+    return layout;
+}
+
+//==========================================================================================
+MainComp::MainComp (int productCodeToEdit)
+    : productCode (productCodeToEdit)
+    , link (productCodeToEdit)
+    , edits (Host::getInstance()->getDocument())
+    , hotkeyPage (edits)
+    , midiPage (edits)
+    , funcSection (edits)
+    , mixerSection (edits)
+{
+    setComponentID ("mainComp");
+    setWantsKeyboardFocus (true);
+
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 700);
+    tooltipWindow->setMillisecondsBeforeTipAppears (333);
+    tooltipWindow->setLookAndFeel (&tooltipLook);
+
+    auto& state = editorState();
+    state.theMainComp = this;
+    state.productCode = productCode;
+    state.selectedButton = nullptr;
+    state.resetDrag();
+
+    logoImage = getImageFromResources ("Vantor Logo.png");
+    deviceImage = getImageFromResources ("tsa-g2.png");
+    logo.setImage (logoImage);
+    logo.setTooltip ("About..");
+    addAndMakeVisible (logo);
+    deviceImageView.setImage (deviceImage);
+    deviceImageView.setComponentID ("deviceImageView");
+    addAndMakeVisible (deviceImageView);
+
+    mainTabs.setComponentID ("mainTabs");
+    mainTabs.setTabBarDepth (tabBarDepth);
+    mainTabs.setOutline (1);
+    mainTabs.setIndent (2);
+    mainTabs.setColour (juce::TabbedComponent::outlineColourId, EditorColours::editorDarkGrey);
+    mainTabs.setColour (juce::TabbedComponent::backgroundColourId, EditorColours::lightGrey);
+    mainTabs.addTab ("GENERAL SETTINGS", EditorColours::skyBlue, &mixerSection, false, 0);
+    mainTabs.addTab ("BUTTON FUNCTIONS", EditorColours::orange, &funcSection, false);
+    mainTabs.setCurrentTabIndex (0);
+    addAndMakeVisible (mainTabs);
+
+    for (auto* child : mixerSection.getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            button->addListener (this);
+    auto& keys = funcSection.getButtonSection();
+    for (int row = 0; row < EditorState::numKeyRows; ++row)
+        for (int i = 0; i < EditorState::keysPerRow; ++i)
+            keys.getKey (row, i).addListener (this);
+
+    pageTabs.setComponentID ("pageTabs");
+    pageTabs.setTabBarDepth (tabBarDepth);
+    pageTabs.setOutline (1);
+    pageTabs.setIndent (1);
+    pageTabs.setColour (juce::TabbedComponent::outlineColourId, EditorColours::editorDarkGrey);
+    funcPage = std::make_unique<FuncPage> (edits);
+    pageTabs.addTab ("FUNCTION", EditorColours::cadetBlue, funcPage.get(), false, 0);
+    pageTabs.addTab ("HOTKEY", EditorColours::cadetBlue, &hotkeyPage, false);
+    pageTabs.addTab ("MIDI", EditorColours::cadetBlue, &midiPage, false);
+    for (juce::Component* page :
+         { (juce::Component*) funcPage.get(), (juce::Component*) &hotkeyPage, (juce::Component*) &midiPage })
+        page->setColour (juce::TextButton::buttonColourId, EditorColours::editorDarkGrey);
+    addAndMakeVisible (pageTabs);
+
+    const std::pair<std::unique_ptr<juce::TextButton>*, const char*> commands[] {
+        { &firmwareButton, Captions::firmware }, { &lockButton, Captions::lock }, { &connectButton, Captions::connect },
+        { &sendButton, Captions::send },         { &saveButton, Captions::save }, { &loadButton, Captions::load },
+    };
+    for (const auto& [button, caption] : commands)
+    {
+        *button = std::make_unique<juce::TextButton> (caption);
+        auto& b = **button;
+        b.setComponentID (juce::String (caption).toLowerCase().removeCharacters (" ") + "Button");
+        b.setColour (juce::TextButton::buttonColourId, EditorColours::editorDarkGrey);
+        b.addListener (this);
+        addAndMakeVisible (b);
+    }
+    connectButton->setVisible (false);
+    sendButton->setVisible (false);
+
+    addAndMakeVisible (statusLine);
+
+    refreshAll();
+}
+
+MainComp::~MainComp()
+{
+    endSession();
+    if (auto* window = keyWindow.getComponent())
+        window->removeKeyListener (this);
+
+    auto& state = editorState();
+    if (state.theMainComp == this)
+        state.theMainComp = nullptr;
+    state.selectedButton = nullptr;
+    state.resetDrag();
+
+    tooltipWindow.reset();
+    pageTabs.clearTabs();
+    mainTabs.clearTabs();
+    for (auto* button : { &loadButton, &saveButton, &sendButton, &connectButton, &lockButton, &firmwareButton })
+        button->reset();
+}
+
+void MainComp::endSession()
+{
+    if (std::exchange (sessionEnded, true))
+        return;
+    link.close();
+}
+
+juce::String MainComp::windowTitle() { return AboutBox::title() + " - " + vantor::getCpuClassName(); }
+
+//==========================================================================================
+void MainComp::paint (juce::Graphics& g) { g.fillAll (EditorColours::lightGrey); }
+
+void MainComp::resized()
+{
+    keepWindowInShape();
+
+    const auto layout = MainCompLayout::compute (getLocalBounds(), { deviceImage.getWidth(), deviceImage.getHeight() });
+    logo.setBounds (layout.logo);
+    deviceImageView.setBounds (layout.deviceImage);
+    mainTabs.setBounds (layout.mainTabs);
+    pageTabs.setBounds (layout.pageTabs);
+    firmwareButton->setBounds (layout.firmwareButton);
+    connectButton->setBounds (layout.connectButton);
+    sendButton->setBounds (layout.sendButton);
+    lockButton->setBounds (layout.lockButton);
+    saveButton->setBounds (layout.saveButton);
+    loadButton->setBounds (layout.loadButton);
+    statusLine.setBounds (layout.statusLine);
+}
+
+void MainComp::parentHierarchyChanged()
+{
+    keepWindowInShape();
+    listenToWindowKeys();
+}
+
+void MainComp::listenToWindowKeys()
+{
+    auto* window = getTopLevelComponent();
+    if (window == this)
+        window = nullptr;
+    if (window == keyWindow.getComponent())
+        return;
+    if (auto* previous = keyWindow.getComponent())
+        previous->removeKeyListener (this);
+    keyWindow = window;
+    if (window != nullptr)
+        window->addKeyListener (this);
+}
+
+void MainComp::keepWindowInShape()
+{
+    // The editor is laid out for one window size; any resize of its window goes back to it.
+    auto* window = dynamic_cast<juce::ResizableWindow*> (getTopLevelComponent());
+    if (window == nullptr)
+        return;
+    window->setName (windowTitle());
+    if (window->getWidth() != windowWidth || window->getHeight() != windowHeight)
+        window->setSize (windowWidth, windowHeight);
+}
+
+//==========================================================================================
+void MainComp::refreshAll()
+{
+    auto document = edits.getDocument();
+    auto& state = editorState();
+
+    mixerSection.refreshSlotView();
+
+    const auto daw = document.getCurrentDaw();
+    funcPage->selectDaw (daw.value_or (0));
+
+    auto* selected = state.selectedButton.getComponent();
+    const int selectedId = selected != nullptr ? selected->getItemId() : 0;
+    const bool midiLists =
+        !daw.has_value() || ordel::DawCatalogue::isMcuDaw (*daw) || selectedId == 213 || selectedId == 214;
+    midiPage.setCaptions (midiLists);
+
+    funcPage->refreshFunctions();
+    funcPage->disableFunctionsInUse (FuncPage::namesInUse (document));
+
+    if (selected != nullptr)
+        selected->triggerClick(); // the selection runs again, asynchronously, on the new contents
+
+    statusLine.refresh();
+    repaint();
+}
+
+void MainComp::showContextMenu()
+{
+    runSurfaceContextMenu (edits);
+    repaint();
+}
+
+void MainComp::setFunctionEnabled (const juce::String& text, bool enabled)
+{
+    if (text.isNotEmpty())
+        funcPage->setFunctionEnabled (text, enabled);
+}
+
+void MainComp::showMidiAssignment (MappableButton& button, juce::Component& selector)
+{
+    midiPage.showAssignment (button, selector);
+}
+
+//==========================================================================================
+void MainComp::buttonClicked (juce::Button* button)
+{
+    if (auto* mappable = dynamic_cast<MappableButton*> (button))
+    {
+        // Slot, link and bank buttons are the surface's own business.
+        if (mappable->getRole() >= MappableButton::controlRole)
+            selectControl (*mappable);
+        return;
+    }
+
+    if (button == firmwareButton.get())
+        openFirmwareUpgrade();
+    else if (button == lockButton.get())
+        toggleLock();
+    else if (button == connectButton.get())
+        connectDevice();
+    else if (button == sendButton.get())
+        sendMapping();
+    else if (button == saveButton.get())
+        saveMapping();
+    else if (button == loadButton.get())
+        loadMapping();
+}
+
+void MainComp::selectControl (MappableButton& button)
+{
+    auto& state = editorState();
+    if (auto* previous = state.selectedButton.getComponent(); previous != nullptr && previous != &button)
+        previous->setToggleState (false, juce::dontSendNotification);
+    button.setToggleState (true, juce::dontSendNotification);
+    state.selectedButton = &button;
+
+    const int id = button.getItemId();
+    if (!isValidControl (id))
+        return;
+
+    showPageTabsFor (id);
+
+    const auto document = edits.getDocument();
+    const int lockBy = ordel::intProperty (document.getControl (id), DocIds::lockBy, 0);
+    const auto record = MappableButton::recordShownFor (document, id);
+    const int kind = ordel::AssignmentTexts::parseAssignmentKind (ordel::textProperty (record, DocIds::valueType));
+    const int value = ordel::intProperty (record, DocIds::value, 0);
+
+    if (!document.getCurrentDaw().has_value())
+        return;
+
+    funcPage->showPaletteFor (id);
+
+    for (auto* selector : { &midiPage.getTypeSelector(), &midiPage.getChannelSelector(), &midiPage.getValueSelector(),
+                            &midiPage.getRotationSelector() })
+        showMidiAssignment (button, *selector);
+
+    if (kind == ordel::AssignmentTexts::hotkeyKind)
+        hotkeyPage.refreshFor (button);
+    else
+        hotkeyPage.clearTexts();
+
+    if (kind == ordel::AssignmentTexts::funcKind && value > 0)
+        funcPage->scrollToFunction (value);
+
+    repaint();
+    updateLockButton (id, lockBy);
+}
+
+juce::Component* MainComp::pageOnShow() const { return pageTabs.getCurrentContentComponent(); }
+
+bool MainComp::showPageTabsFor (int id)
+{
+    if (!isValidControl (id))
+        return false;
+
+    auto* onShow = pageOnShow();
+    const int tabsBefore = pageTabs.getNumTabs();
+
+    if (isKey (id))
+    {
+        if (tabsBefore <= 2)
+        {
+            pageTabs.removeTab (1);
+            pageTabs.addTab ("HOTKEY", EditorColours::cadetBlue, &hotkeyPage, false, 1);
+            pageTabs.addTab ("MIDI", EditorColours::cadetBlue, &midiPage, false, 2);
+        }
+    }
+    else if (tabsBefore >= 3)
+    {
+        pageTabs.removeTab (2);
+        pageTabs.removeTab (1);
+        pageTabs.addTab ("MIDI", EditorColours::cadetBlue, &midiPage, false, 1);
+    }
+
+    if (pageTabs.getNumTabs() != tabsBefore || pageOnShow() != onShow)
+    {
+        // The page on show stays on show at its new place; the HOTKEY page, when its tab
+        // went, gives way to the FUNCTION page.
+        int index = 0;
+        for (int i = 0; i < pageTabs.getNumTabs(); ++i)
+            if (pageTabs.getTabContentComponent (i) == onShow)
+                index = i;
+        pageTabs.setCurrentTabIndex (index, false);
+        for (int i = 0; i < pageTabs.getNumTabs(); ++i)
+            pageTabs.setTabBackgroundColour (i, i == index ? EditorColours::skyBlue : EditorColours::cadetBlue);
+    }
+    return true;
+}
+
+void MainComp::updateLockButton (int id, int lockBy)
+{
+    lockButton->setVisible (isKey (id));
+    lockButton->setButtonText (lockBy > 0 ? Captions::unlock : Captions::lock);
+}
+
+//==========================================================================================
+void MainComp::toggleLock()
+{
+    auto* selected = editorState().selectedButton.getComponent();
+    if (selected == nullptr)
+        return;
+
+    const int id = selected->getItemId();
+    const auto document = edits.getDocument();
+    if (!isKey (id) || document.isFixedControl (id))
+        return;
+
+    const int lockBy = ordel::intProperty (document.getControl (id), DocIds::lockBy, 0);
+    const int newLockBy = lockBy > 0 ? 0 : id;
+    {
+        auto edit = edits.edit (newLockBy > 0 ? "Lock key column" : "Unlock key column");
+        edit.set (edit.control (id), DocIds::lockBy, newLockBy);
+        updateLockButton (id, newLockBy);
+
+        const int column = (id - firstKey) % EditorState::keysPerRow;
+        for (int row = 0; row < EditorState::numKeyRows; ++row)
+        {
+            const int key = firstKey + EditorState::keysPerRow * row + column;
+            if (key == id || document.isFixedControl (key))
+                continue;
+            setFunctionEnabled (MappableButton::captionOfControl (document, key), true);
+            edit.set (edit.control (key), DocIds::lockBy, newLockBy);
+        }
+    }
+
+    repaint();
+    hotkeyPage.refreshFor (*selected);
+    statusLine.refresh();
+}
+
+void MainComp::openFirmwareUpgrade()
+{
+    runFirmwareUpgradeCommand (productCode, this);
+    statusLine.refresh();
+}
+
+void MainComp::saveMapping()
+{
+    if (auto* boxes = dialogs())
+        EditorCommands::saveMapping (*Host::getInstance(), *boxes, saveButton->getButtonText());
+}
+
+void MainComp::loadMapping()
+{
+    if (auto* boxes = dialogs())
+        EditorCommands::loadMapping (*Host::getInstance(), *boxes, &edits);
+    refreshAll();
+}
+
+void MainComp::openMappingFile (const juce::File& file)
+{
+    if (auto* boxes = dialogs())
+        EditorCommands::loadMappingFrom (*Host::getInstance(), *boxes, file, &edits);
+    refreshAll();
+}
+
+void MainComp::connectDevice() { chooseDeviceToConnect (this); }
+
+void MainComp::sendMapping()
+{
+    auto* host = Host::getInstance();
+    const auto document = edits.getDocument();
+    const int slot = document.getCurrentSlotIndex();
+
+    // The slot as the document holds it now, not as some earlier tick encoded it.
+    ordel::SlotEncoder::encodeSlot (document, slot);
+    linkState().slotHash[(size_t) slot] = computeSlotHash (slot);
+    const auto result = host->sendToDevice (slot);
+    ordel::slotFlags().slotChanged = {};
+
+    if (auto* boxes = dialogs())
+        boxes->showMessage (Icon::warning, "Send Mapping",
+                            result.wasOk() ? juce::String ("Done!") : result.getErrorMessage());
+    statusLine.refresh();
+}
+
+void MainComp::sendRawMidi()
+{
+    auto* boxes = dialogs();
+    auto& midi = *ordel::platform::services().midi;
+    const auto port = vantor::findBestPortForModel (midi.getOutputNames(), productCode, true);
+    if (port.isEmpty() || boxes == nullptr)
+        return;
+
+    auto output = midi.openOutput (port);
+    if (output == nullptr)
+    {
+        boxes->showMessage (Icon::none, {}, "MIDI output failed!");
+        return;
+    }
+
+    const auto text =
+        boxes->askForText (Icon::info, "Input MIDI/SYSEX", "MIDI data for sending:", RawMidiMessage::defaultText);
+    if (!text.has_value())
+        return;
+
+    const auto read = RawMidiMessage::parse (*text);
+    if (!read.message.has_value())
+    {
+        boxes->showMessage (Icon::none, {}, read.error);
+        return;
+    }
+    output->sendMessageNow (*read.message);
+}
+
+void MainComp::showCpuModel()
+{
+    if (auto* boxes = dialogs())
+        boxes->showMessage (Icon::none, {},
+                            "CPU model: " + vantor::getCpuClassName() + "\n\n" + juce::SystemStats::getCpuModel());
+}
+
+bool MainComp::undo()
+{
+    if (!edits.undo())
+        return false;
+    refreshAll();
+    return true;
+}
+
+bool MainComp::redo()
+{
+    if (!edits.redo())
+        return false;
+    refreshAll();
+    return true;
+}
+
+//==========================================================================================
+bool MainComp::keyPressed (const juce::KeyPress& key)
+{
+    runKeyCommand (key);
+    return juce::Component::keyPressed (key);
+}
+
+bool MainComp::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    // A key typed with the focus inside the editor has passed the editor already.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == this || isParentOf (focused) || !isShowing())
+        return false;
+    runKeyCommand (key);
+    return false;
+}
+
+void MainComp::runKeyCommand (const juce::KeyPress& key)
+{
+    const auto modifiers = key.getModifiers();
+    const auto code = key.getKeyCode();
+    const auto withOnly = [&modifiers] (juce::ModifierKeys wanted)
+    { return modifiers.withoutMouseButtons() == wanted; };
+    const juce::ModifierKeys none, ctrl (juce::ModifierKeys::ctrlModifier), alt (juce::ModifierKeys::altModifier),
+        ctrlShift (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
+
+    // Keys are compared as upper-case letters and digits.
+    const auto is = [code] (char character)
+    { return code == character || (character >= 'A' && character <= 'Z' && code == character + ('a' - 'A')); };
+
+    if (withOnly (none))
+    {
+        if (is ('F'))
+            openFirmwareUpgrade();
+        else if (is ('I'))
+            showCpuModel();
+        else if (is ('L'))
+            loadMapping();
+        else if (is ('S'))
+            saveMapping();
+    }
+    else if (withOnly (ctrl) && (is ('1') || is ('2')))
+        mainTabs.setCurrentTabIndex (is ('1') ? 0 : 1);
+    else if (withOnly (ctrl) && is ('Q'))
+        juce::JUCEApplicationBase::quit();
+    else if (withOnly (ctrl) && is ('Z'))
+        undo();
+    else if ((withOnly (ctrlShift) && is ('Z')) || (withOnly (ctrl) && is ('Y')))
+        redo();
+    else if (withOnly (alt) && (is ('1') || is ('2') || is ('3')))
+    {
+        const int tab = is ('1') ? 0 : (is ('2') ? 1 : 2);
+        if (tab < pageTabs.getNumTabs())
+            pageTabs.setCurrentTabIndex (tab);
+    }
+    else if (is ('M'))
+        sendRawMidi();
+}
+
+} // namespace NsQ7mira

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "editor/DistinctTabComp.h"
+#include "editor/EditorState.h"
+#include "editor/FuncPage.h"
+#include "editor/FuncSection.h"
+#include "editor/HotkeyPage.h"
+#include "editor/LinkStatusLine.h"
+#include "editor/MidiPage.h"
+#include "editor/MixerSection.h"
+#include "editor/MyTabComp.h"
+#include "editor/OrdelLookAndFeel.h"
+#include "editor/VantorLogo.h"
+#include "link/EditorLink.h"
+#include "model/DocumentEditor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace NsQ7mira
+{
+
+/** Where everything of the editor window goes, for a view of the given bounds: the top strip
+    (logo, device picture), the two tab areas, the bottom bar's buttons and the status line,
+    which takes the stretch between FIRMWARE UPGRADE and LOCK where the hidden CONNECT and
+    SEND DATA buttons sit. */
+struct MainCompLayout
+{
+    juce::Rectangle<int> logo, deviceImage, mainTabs, pageTabs;
+    juce::Rectangle<int> firmwareButton, connectButton, sendButton, lockButton, saveButton, loadButton;
+    juce::Rectangle<int> statusLine;
+
+    static MainCompLayout compute (juce::Rectangle<int> bounds, juce::Point<int> deviceImageSize);
+};
+
+/** The mapping editor: the controller's picture and key grid on the left, the FUNCTION,
+    HOTKEY and MIDI pages on the right, the maker's logo and the device on top, the commands
+    and the controller's status at the bottom. It turns the choice of a control into a
+    refresh of the pages, runs the commands (save, load, lock, firmware upgrade, raw MIDI,
+    undo and redo), and brings the device link up for as long as it lives: the Host with the
+    stored mapping and the sync timer, which keeps the controller in step with every edit.
+
+    Exactly one runs at a time; it is the owner the editor's components reach through the
+    editor entry points. */
+class MainComp final : public juce::Component,
+                       public juce::Button::Listener,
+                       public EditorOwner,
+                       private juce::KeyListener
+{
+public:
+    static constexpr int windowWidth = 850;
+    static constexpr int windowHeight = 720;
+
+    explicit MainComp (int productCode);
+    ~MainComp() override;
+
+    /** "Q7-Mira Ordel V1.12 - <processor family>". */
+    static juce::String windowTitle();
+
+    // EditorOwner ------------------------------------------------------------------------
+    void refreshAll() override;
+    void showContextMenu() override;
+    void setFunctionEnabled (const juce::String& text, bool enabled) override;
+    void showMidiAssignment (MappableButton& button, juce::Component& selector) override;
+
+    // Editor operations -------------------------------------------------------------------
+    /** The page tabs for control `id`: FUNCTION, HOTKEY, MIDI for a key, FUNCTION and MIDI
+        for any other control. False (and nothing changed) for an invalid id. */
+    bool showPageTabsFor (int id);
+
+    /** LOCK / UNLOCK for a key (by its `lockBy`), hidden for any other control. */
+    void updateLockButton (int id, int lockBy);
+
+    void openFirmwareUpgrade();
+    void loadMapping();
+    void saveMapping();
+    void connectDevice();
+    void sendMapping();
+    void toggleLock();
+    void sendRawMidi();
+
+    /** Undo / redo of the last user action; the editor and the controller follow. */
+    bool undo();
+    bool redo();
+
+    /** Loads a mapping file as LOAD FILE does once the user has picked it. */
+    void openMappingFile (const juce::File& file);
+
+    /** The end of the editing session: the state file is written and the controller's ports
+        are let go. Runs once; the destructor runs it when nobody did. */
+    void endSession();
+
+    // For the shell, tests and the window's own use ---------------------------------------
+    ordel::DocumentEditor& getEdits() { return edits; }
+    MixerSection& getMixerSection() { return mixerSection; }
+    FuncSection& getFuncSection() { return funcSection; }
+    FuncPage& getFuncPage() { return *funcPage; }
+    HotkeyPage& getHotkeyPage() { return hotkeyPage; }
+    MidiPage& getMidiPage() { return midiPage; }
+    DistinctTabComp& getPageTabs() { return pageTabs; }
+    MyTabComp& getMainTabs() { return mainTabs; }
+    LinkStatusLine& getStatusLine() { return statusLine; }
+    juce::TextButton& getLockButton() { return *lockButton; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void buttonClicked (juce::Button*) override;
+    void parentHierarchyChanged() override;
+
+private:
+    /** The window's keys that no component took, when the keyboard focus is outside the
+        editor (on the shell's buttons, say, or nowhere yet): the editor's commands work as
+        long as it is on show. */
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    void runKeyCommand (const juce::KeyPress& key);
+    void listenToWindowKeys();
+
+    void selectControl (MappableButton& button);
+    void keepWindowInShape();
+    void showCpuModel();
+    juce::Component* pageOnShow() const;
+
+    const int productCode;
+
+    // The device link first: the Host (the stored mapping) exists before any view reads it,
+    // and the state is written before any view goes.
+    EditorLink link;
+    ordel::DocumentEditor edits;
+
+    DistinctTabComp pageTabs { juce::TabbedButtonBar::TabsAtTop };
+    std::unique_ptr<FuncPage> funcPage;
+    HotkeyPage hotkeyPage;
+    MidiPage midiPage;
+    MyTabComp mainTabs { juce::TabbedButtonBar::TabsAtTop };
+    FuncSection funcSection;
+    MixerSection mixerSection;
+    OrdelLookAndFeel tooltipLook;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    juce::Image logoImage, deviceImage;
+    VantorLogo logo;
+    juce::ImageComponent deviceImageView;
+    std::unique_ptr<juce::TextButton> firmwareButton, lockButton, connectButton, sendButton, saveButton, loadButton;
+    LinkStatusLine statusLine;
+    bool sessionEnded = false;
+    juce::Component::SafePointer<juce::Component> keyWindow;
+
+    JUCE_DECLARE_NON_COPYABLE (MainComp)
+};
+
+} // namespace NsQ7mira

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/DocumentEditor.h"
+
+#include <juce_core/juce_core.h>
+
+namespace NsQ7mira
+{
+
+/** The items of the surface's context menu, ids 1, 2, 3. */
+juce::StringArray surfaceContextMenuItems();
+
+/** The surface's context menu (a right click on the picture or between the keys), shown
+    through the dialogs seam:
+    1 "Reset to default": the current slot's link flags and its DAW's factory mapping;
+    2 "Remove this DAW": the current slot drives no DAW any more; the controller's copy of
+      the slot is left alone (nothing is sent);
+    3 "Clear current button": the selected control's assignment is cleared (for a key locked
+      to another key, the assignment it shows, which is the one the controller uses) and its
+      function is offered in the palette again; nothing without a selection.
+    Each choice is one action through `edits`; the editor is refreshed afterwards. Dismissing
+    the menu does nothing. */
+void runSurfaceContextMenu (ordel::DocumentEditor& edits);
+
+} // namespace NsQ7mira

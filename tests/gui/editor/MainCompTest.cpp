@@ -1,0 +1,586 @@
+// The editor window as a user meets it: the composed MainComp on screen over a simulated
+// Q7-Mira, driven with real clicks and key presses, checked against the document and
+// against what the controller holds after the sync timer's tick.
+#include "PageHarness.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/DawCatalogue.h"
+#include "editor/KeyEntryWindow.h"
+#include "editor/MainComp.h"
+#include "link/EditorLink.h"
+#include "link/LinkState.h"
+#include "link/RawMidiMessage.h"
+#include "model/DocumentIds.h"
+#include "model/SlotFlags.h"
+#include "model/Values.h"
+
+namespace ordel::test
+{
+namespace
+{
+using NsQ7mira::MainComp;
+using NsQ7mira::MappableButton;
+namespace DocIds = ordel::DocIds;
+
+constexpr int cubase = 2;
+
+/** Gives the window of `component` the X server's keyboard focus, as a window manager does
+    when the user comes back to it (a bare X server never does it by itself). */
+void focusWindowOf (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    if (peer == nullptr || peer->isFocused())
+        return;
+    peer->toFront (true);
+    pumpUntil ([&component] { return component.getPeer() != nullptr && component.getPeer()->isFocused(); }, 2000);
+    pump (10);
+}
+
+constexpr int proTools = ordel::DawCatalogue::huiDaw;
+
+class EditorWindow : public ::testing::Test
+{
+protected:
+    explicit EditorWindow (int dawOfSlot0 = cubase)
+    {
+        bench.setSlotDaw (0, dawOfSlot0);
+        editor = std::make_unique<MainComp> (ordel::Device::productId);
+        // The test ticks the link itself, at the moments it checks.
+        if (auto* timer = NsQ7mira::EditorLink::getRunningTimer())
+            timer->stopTimer();
+        window = std::make_unique<TestWindow> (*editor, MainComp::windowWidth, MainComp::windowHeight);
+        settle();
+        slotFlags().slotChanged = {};
+    }
+
+    ~EditorWindow() override
+    {
+        window.reset();
+        editor.reset();
+    }
+
+    /** Lets the asynchronous clicks and repaints of the last action run. */
+    static void settle() { pump (40); }
+
+    MappableButton& key (int id)
+    {
+        return editor->getFuncSection().getButtonSection().getKey ((id - 101) / 16, (id - 101) % 16);
+    }
+
+    /** Clicks a control of the surface as a user does: its tab brought to the front and the
+        control scrolled into view first. */
+    void clickControl (MappableButton& control)
+    {
+        const bool onKeyGrid = control.getItemId() >= 101 && control.getItemId() <= 180;
+        editor->getMainTabs().setCurrentTabIndex (onKeyGrid ? 1 : 0);
+        settle();
+        if (auto* viewport = control.findParentComponentOfClass<juce::Viewport>())
+            viewport->setViewPosition (0, juce::jmax (0, viewport->getLocalPoint (&control, juce::Point<int>()).y
+                                                             + viewport->getViewPositionY() - 20));
+        focusWindowOf (*editor);
+        UserInput::click (control);
+        settle();
+    }
+
+    /** The function number of the first palette button a click can assign (functions in use
+        elsewhere in the slot are disabled). */
+    int firstFreeFunction()
+    {
+        auto& palette = editor->getFuncPage().getPalette();
+        for (int i = 0; i < palette.getNumFilled(); ++i)
+            if (palette.getPaletteButton (i).isEnabled())
+                return (int) palette.getPaletteButton (i).tag().getValue();
+        return -1;
+    }
+
+    /** Clicks the palette button of function number `function` of the current DAW. */
+    void clickFunction (int function)
+    {
+        auto& palette = editor->getFuncPage().getPalette();
+        for (int i = 0; i < palette.getNumFilled(); ++i)
+        {
+            auto& button = palette.getPaletteButton (i);
+            if ((int) button.tag().getValue() == function)
+            {
+                editor->getPageTabs().setCurrentTabIndex (0);
+                settle();
+                editor->getFuncPage().getPaletteViewport().setViewPosition (0, juce::jmax (0, button.getY() - 10));
+                settle();
+                focusWindowOf (*editor);
+                UserInput::click (button);
+                settle();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no palette button for function " << function;
+    }
+
+    void press (const juce::KeyPress& keyPress)
+    {
+        focusWindowOf (*editor);
+        editor->grabKeyboardFocus();
+        UserInput::pressKey (*editor, keyPress);
+        settle();
+    }
+
+    juce::StringArray pageTabNames() const { return editor->getPageTabs().getTabNames(); }
+    juce::String pageOnShow() const
+    {
+        auto& tabs = editor->getPageTabs();
+        return tabs.getTabNames()[tabs.getCurrentTabIndex()];
+    }
+
+    juce::ValueTree record (int id) { return bench.document().getControl (id); }
+    int lockOf (int id) { return intProperty (record (id), DocIds::lockBy, 0); }
+
+    EditorTestBench bench;
+    std::unique_ptr<MainComp> editor;
+    std::unique_ptr<TestWindow> window;
+};
+
+juce::KeyPress ctrl (int character) { return juce::KeyPress (character, juce::ModifierKeys::ctrlModifier, 0); }
+juce::KeyPress alt (int character) { return juce::KeyPress (character, juce::ModifierKeys::altModifier, 0); }
+
+//==========================================================================================
+TEST_F (EditorWindow, AKnobHidesTheKeysPagesAndAKeyBringsThemBack)
+{
+    clickControl (key (117));
+    EXPECT_EQ (pageTabNames(), juce::StringArray ("FUNCTION", "HOTKEY", "MIDI"));
+    EXPECT_TRUE (editor->getLockButton().isVisible());
+    EXPECT_TRUE (editor->getFuncPage().getPalette().getPaletteButton (0).isVisible());
+
+    clickControl (editor->getMixerSection().getKnobButton (0));
+    EXPECT_EQ (pageTabNames(), juce::StringArray ("FUNCTION", "MIDI"));
+    EXPECT_FALSE (editor->getLockButton().isVisible());
+    auto& palette = editor->getFuncPage().getPalette();
+    for (int i = 0; i < palette.getNumFilled(); ++i)
+        EXPECT_FALSE (palette.getPaletteButton (i).isVisible()) << i;
+
+    clickControl (key (118));
+    EXPECT_EQ (pageTabNames(), juce::StringArray ("FUNCTION", "HOTKEY", "MIDI"));
+    EXPECT_TRUE (editor->getLockButton().isVisible());
+    EXPECT_EQ (editor->getLockButton().getButtonText(), "LOCK");
+    EXPECT_TRUE (palette.getPaletteButton (0).isVisible());
+}
+
+TEST_F (EditorWindow, ThePageOnShowStaysOnShowAsTheTabsChange)
+{
+    clickControl (key (117));
+    ASSERT_EQ (pageOnShow(), "FUNCTION");
+    clickControl (editor->getMixerSection().getKnobButton (1));
+    EXPECT_EQ (pageOnShow(), "FUNCTION");
+    clickControl (key (117));
+    EXPECT_EQ (pageOnShow(), "FUNCTION");
+
+    press (alt ('2'));
+    ASSERT_EQ (pageOnShow(), "HOTKEY");
+    clickControl (editor->getMixerSection().getKnobButton (1));
+    EXPECT_EQ (pageOnShow(), "FUNCTION") << "the HOTKEY page gave way when its tab went";
+
+    clickControl (key (117));
+    press (alt ('3'));
+    ASSERT_EQ (pageOnShow(), "MIDI");
+    clickControl (editor->getMixerSection().getStripButton (2));
+    EXPECT_EQ (pageOnShow(), "MIDI") << "the MIDI page stays on show at its new place";
+    EXPECT_EQ (editor->getPageTabs().getCurrentTabIndex(), 1);
+    clickControl (key (120));
+    EXPECT_EQ (pageOnShow(), "MIDI");
+    EXPECT_EQ (editor->getPageTabs().getCurrentTabIndex(), 2);
+}
+
+TEST_F (EditorWindow, LockTiesAKeyColumnToOneKeyAndUnlockUntiesIt)
+{
+    clickControl (key (117));
+    UserInput::click (editor->getLockButton());
+    settle();
+    for (int id : { 101, 117, 133, 149, 165 })
+        EXPECT_EQ (lockOf (id), 117) << id;
+    EXPECT_EQ (lockOf (118), 0);
+    EXPECT_TRUE (slotFlags().slotChanged[0]);
+
+    clickControl (key (133));
+    EXPECT_EQ (editor->getLockButton().getButtonText(), "UNLOCK");
+    EXPECT_EQ (key (133).getButtonText(), key (117).getButtonText()) << "133 shows the assignment of 117";
+    EXPECT_EQ (MappableButton::captionOfControl (bench.document(), 133),
+               MappableButton::captionOfControl (bench.document(), 117));
+
+    UserInput::click (editor->getLockButton());
+    settle();
+    for (int id : { 101, 117, 133, 149, 165 })
+        EXPECT_EQ (lockOf (id), 0) << id;
+    EXPECT_EQ (editor->getLockButton().getButtonText(), "LOCK");
+}
+
+class HuiEditorWindow : public EditorWindow
+{
+protected:
+    HuiEditorWindow()
+        : EditorWindow (proTools)
+    {
+    }
+};
+
+TEST_F (HuiEditorWindow, TheFixedKeysRefuseALockAndAreLeftOutOfTheirColumnsLocks)
+{
+    for (int fixed : { 102, 111, 112 })
+    {
+        clickControl (key (fixed));
+        UserInput::click (editor->getLockButton());
+        settle();
+        const int column = (fixed - 101) % 16;
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ (lockOf (101 + 16 * row + column), 0) << fixed << " row " << row;
+    }
+    EXPECT_FALSE (slotFlags().slotChanged[0]);
+
+    clickControl (key (118)); // the column of 102
+    UserInput::click (editor->getLockButton());
+    settle();
+    EXPECT_EQ (lockOf (118), 118);
+    EXPECT_EQ (lockOf (134), 118);
+    EXPECT_EQ (lockOf (102), 0) << "the fixed key keeps its own assignment";
+}
+
+//==========================================================================================
+TEST_F (EditorWindow, TheDefaultRawMidiTextSendsItsNineBytesAndThreeDigitsAreTheWrongLength)
+{
+    const auto port = bench.controller().transferOutputName();
+    bench.testServices().bus().clearSentMessages();
+
+    bench.dialogs().answerNextTextInput (juce::String (NsQ7mira::RawMidiMessage::defaultText));
+    press (juce::KeyPress ('M', juce::ModifierKeys::shiftModifier, 'M'));
+    ASSERT_EQ (bench.dialogs().initialTexts(), juce::StringArray (NsQ7mira::RawMidiMessage::defaultText));
+    auto sent = bench.testServices().bus().getMessagesSentTo (port);
+    ASSERT_EQ (sent.size(), 1u);
+    EXPECT_EQ (juce::String::toHexString (sent[0].getRawData(), sent[0].getRawDataSize()),
+               "f0 12 03 10 05 01 02 03 f7");
+
+    const auto& input = bench.dialogs().shown().back();
+    EXPECT_EQ (input.kind, ScriptedDialogs::Shown::Kind::textInput);
+    EXPECT_EQ (input.title, "Input MIDI/SYSEX");
+    EXPECT_EQ (input.text, "MIDI data for sending:");
+
+    bench.testServices().bus().clearSentMessages();
+    bench.dialogs().answerNextTextInput (juce::String ("ABC"));
+    press (juce::KeyPress ('M', juce::ModifierKeys::ctrlModifier, 0));
+    EXPECT_EQ (bench.dialogs().shown().back().text, "Wrong length!");
+    EXPECT_TRUE (bench.testServices().bus().getMessagesSentTo (port).empty());
+}
+
+TEST_F (EditorWindow, RawMidiThatIsNotAWholeMessageIsRefusedAndNothingIsSent)
+{
+    const auto port = bench.controller().transferOutputName();
+    const juce::String texts[] { "", "    ", juce::String::repeatedString ("12", 5000), "3C 7F", "F0 12 03", "90 3C" };
+    for (const auto& text : texts)
+    {
+        bench.testServices().bus().clearSentMessages();
+        bench.dialogs().answerNextTextInput (text);
+        press (juce::KeyPress ('M', juce::ModifierKeys::shiftModifier, 'M'));
+        EXPECT_TRUE (bench.testServices().bus().getMessagesSentTo (port).empty()) << text.substring (0, 20);
+        const auto& shown = bench.dialogs().shown().back();
+        EXPECT_EQ (shown.kind, ScriptedDialogs::Shown::Kind::message);
+        EXPECT_EQ (shown.text, NsQ7mira::RawMidiMessage::parse (text).error);
+    }
+}
+
+TEST_F (EditorWindow, RawMidiWithoutAUnitDoesNothingAndAPortThatWillNotOpenSaysSo)
+{
+    bench.testServices().bus().setPortBusy (bench.controller().transferOutputName(), true);
+    press (juce::KeyPress ('M', juce::ModifierKeys::shiftModifier, 'M'));
+    ASSERT_FALSE (bench.dialogs().shown().empty());
+    EXPECT_EQ (bench.dialogs().shown().back().text, "MIDI output failed!");
+
+    bench.dialogs().clear();
+    bench.controller().unplug();
+    press (juce::KeyPress ('M', juce::ModifierKeys::shiftModifier, 'M'));
+    EXPECT_TRUE (bench.dialogs().shown().empty());
+}
+
+//==========================================================================================
+TEST_F (EditorWindow, AnyResizeOfTheWindowGoesBackToTheEditorsSize)
+{
+    window->setSize (640, 480);
+    settle();
+    EXPECT_EQ (window->getWidth(), MainComp::windowWidth);
+    EXPECT_EQ (window->getHeight(), MainComp::windowHeight);
+    window->setSize (1200, 900);
+    settle();
+    EXPECT_EQ (window->getBounds().getWidth(), MainComp::windowWidth);
+    EXPECT_EQ (window->getBounds().getHeight(), MainComp::windowHeight);
+    EXPECT_TRUE (window->getName().startsWith ("Q7-Mira Ordel V1.12 - "));
+}
+
+TEST_F (EditorWindow, SaveAndLoadReportAsTheEditorSays)
+{
+    const auto file = bench.testServices().root().getChildFile ("mine.ordel");
+    bench.dialogs().answerNextFileChooser (file);
+    press (juce::KeyPress ('s', {}, 's'));
+    ASSERT_TRUE (file.existsAsFile());
+    ASSERT_GE (bench.dialogs().shown().size(), 2u);
+    EXPECT_EQ (bench.dialogs().shown()[0].title, "Save Mapping");
+    EXPECT_EQ (bench.dialogs().shown()[0].text, "*.ordel");
+    EXPECT_EQ (bench.dialogs().shown()[1].text, "SAVE FILE successfully!");
+    EXPECT_EQ (bench.dialogs().shown()[1].title, "");
+
+    bench.dialogs().clear();
+    bench.dialogs().answerNextFileChooser (bench.testServices().root().getChildFile ("no such folder/x.ordel"));
+    UserInput::click (*findChild<juce::Button> (*editor, "savefileButton"));
+    settle();
+    ASSERT_FALSE (bench.dialogs().shown().empty());
+    EXPECT_TRUE (bench.dialogs().shown().back().text.startsWith ("Error: ")) << bench.dialogs().shown().back().text;
+
+    // Loading the saved file back, after an edit: the edit is gone, the history starts anew.
+    auto edit = editor->getEdits().edit ("name");
+    edit.set (record (117), DocIds::name, "Changed");
+    edit.commit();
+    ASSERT_TRUE (editor->getEdits().canUndo());
+    bench.dialogs().clear();
+    bench.dialogs().answerNextFileChooser (file);
+    UserInput::click (*findChild<juce::Button> (*editor, "loadfileButton"));
+    settle();
+    EXPECT_EQ (bench.dialogs().shown().size(), 1u) << "a successful load shows no box";
+    EXPECT_NE (textProperty (record (117), DocIds::name), "Changed");
+    EXPECT_FALSE (editor->getEdits().canUndo());
+}
+
+TEST_F (EditorWindow, AHostileOrBrokenFileChangesNothingAndTheWindowStaysResponsive)
+{
+    auto& root = bench.testServices().root();
+    struct Fixture
+    {
+        const char* name;
+        juce::String content;
+    };
+    const Fixture fixtures[] {
+        { "entities.ordel", "<?xml version=\"1.0\"?><!DOCTYPE slots [<!ENTITY a \"aaaa\">]><slots>&a;</slots>" },
+        { "deep.ordel", juce::String::repeatedString ("<slots>", 20000) },
+        { "truncated.ordel",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<slots current=\"0\" ver=\"1.32\"><slot id=" },
+        { "binary.ordel", juce::String::repeatedString (juce::String::charToString (0x2603), 3000) },
+    };
+
+    const auto before = bench.document().getTree().createCopy();
+    NsQ7mira::MyTimer timer;
+    bench.tick();
+    const auto sentBefore =
+        bench.testServices().bus().getMessagesSentTo (bench.controller().transferOutputName()).size();
+
+    for (const auto& fixture : fixtures)
+    {
+        const auto file = root.getChildFile (fixture.name);
+        file.replaceWithText (fixture.content);
+        bench.dialogs().clear();
+        bench.dialogs().answerNextFileChooser (file);
+        press (juce::KeyPress ('l', {}, 'l'));
+        ASSERT_FALSE (bench.dialogs().shown().empty()) << fixture.name;
+        EXPECT_EQ (bench.dialogs().shown().back().text, "Error: Could not load mapping data") << fixture.name;
+        EXPECT_TRUE (bench.document().getTree().isEquivalentTo (before)) << fixture.name;
+    }
+
+    bench.tick();
+    EXPECT_EQ (bench.testServices().bus().getMessagesSentTo (bench.controller().transferOutputName()).size(),
+               sentBefore)
+        << "the controller heard nothing of the broken files";
+
+    clickControl (key (117));
+    EXPECT_EQ (editor->getPageTabs().getNumTabs(), 3) << "the window still answers";
+}
+
+TEST_F (EditorWindow, KeyboardCommandsChooseTheTabs)
+{
+    press (ctrl ('2'));
+    EXPECT_EQ (editor->getMainTabs().getCurrentTabIndex(), 1);
+    press (ctrl ('1'));
+    EXPECT_EQ (editor->getMainTabs().getCurrentTabIndex(), 0);
+
+    clickControl (key (117));
+    for (int tab : { 2, 1, 0 })
+    {
+        press (alt ('1' + tab));
+        EXPECT_EQ (editor->getPageTabs().getCurrentTabIndex(), tab);
+    }
+
+    press (juce::KeyPress ('i', {}, 'i'));
+    ASSERT_FALSE (bench.dialogs().shown().empty());
+    EXPECT_TRUE (bench.dialogs().shown().back().text.startsWith ("CPU model: "));
+    EXPECT_TRUE (bench.dialogs().shown().back().text.contains (juce::SystemStats::getCpuModel()));
+}
+
+//==========================================================================================
+// End to end: an edit in the window reaches the controller at the next tick; undo and redo
+// bring the controller back and forth.
+
+TEST_F (EditorWindow, APaletteFunctionReachesTheControllerAndUndoTakesItBack)
+{
+    bench.tick();
+    const auto original = bench.encodedImage (0);
+    ASSERT_EQ (bench.heldImage (0), std::vector<std::uint8_t>()) << "nothing was edited yet";
+
+    clickControl (key (117));
+    const int function = firstFreeFunction();
+    ASSERT_GE (function, 0);
+    clickFunction (function);
+    EXPECT_EQ (textProperty (record (117), DocIds::valueType), "func");
+    EXPECT_EQ (intProperty (record (117), DocIds::value), function);
+    EXPECT_EQ (slotFlags().slotChanged, (std::array<bool, 3> { true, false, false }));
+
+    bench.tick();
+    const auto edited = bench.encodedImage (0);
+    EXPECT_EQ (bench.heldImage (0), edited);
+    EXPECT_NE (edited, original);
+
+    press (ctrl ('z'));
+    EXPECT_NE (intProperty (record (117), DocIds::value), function);
+    bench.tick();
+    EXPECT_EQ (bench.heldImage (0), original) << "the controller holds the previous image again";
+
+    press (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0));
+    bench.tick();
+    EXPECT_EQ (bench.heldImage (0), edited);
+    press (ctrl ('z'));
+    press (ctrl ('y'));
+    bench.tick();
+    EXPECT_EQ (bench.heldImage (0), edited);
+}
+
+TEST_F (EditorWindow, ARecordedShortcutReachesTheControllerAndUndoTakesItBack)
+{
+    bench.tick();
+    const auto original = bench.encodedImage (0);
+    clickControl (key (117));
+    press (alt ('2'));
+    ASSERT_EQ (pageOnShow(), "HOTKEY");
+
+    bench.dialogs().answerNextDialog (
+        [] (juce::Component& component)
+        {
+            auto* entry = dynamic_cast<NsQ7mira::KeyEntryWindow*> (&component);
+            if (entry == nullptr)
+                return 0;
+            entry->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+            entry->setVisible (true);
+            entry->enterModalState (true);
+            pump (20);
+            UserInput::pressKey (*entry, juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 0));
+            if (auto* ok = findChild<juce::Button> (*entry, "keyEntryOkButton"))
+                UserInput::click (*ok);
+            return NsQ7mira::KeyEntryWindow::okResult;
+        });
+    focusWindowOf (*editor);
+    UserInput::click (editor->getHotkeyPage().getChangeButton());
+    settle();
+    pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 2000);
+
+    EXPECT_EQ (textProperty (record (117), DocIds::valueType), "hotkey");
+    EXPECT_EQ (intProperty (record (117), DocIds::key), 0x16);
+    bench.tick();
+    const auto edited = bench.heldImage (0);
+    EXPECT_EQ (edited, bench.encodedImage (0));
+    EXPECT_EQ (bench.heldTexts (0)[16].substring (1).trim(), "Ctrl S");
+
+    press (ctrl ('z'));
+    bench.tick();
+    EXPECT_EQ (bench.heldImage (0), original);
+}
+
+TEST_F (EditorWindow, AMidiPageChoiceReachesTheControllerAndUndoTakesItBack)
+{
+    bench.tick();
+    const auto original = bench.encodedImage (0);
+    clickControl (key (117));
+    press (alt ('3'));
+    ASSERT_EQ (pageOnShow(), "MIDI");
+
+    chooseItem (editor->getMidiPage().getTypeSelector(), 1); // CC
+    settle();
+    EXPECT_EQ (textProperty (record (117), DocIds::valueType), "midi");
+    EXPECT_EQ (textProperty (record (117), DocIds::type), "cc");
+    bench.tick();
+    EXPECT_EQ (bench.heldImage (0), bench.encodedImage (0));
+    EXPECT_NE (bench.heldImage (0), original);
+
+    press (ctrl ('z'));
+    bench.tick();
+    EXPECT_EQ (bench.heldImage (0), original);
+}
+
+TEST_F (EditorWindow, AKeyDraggedOntoAnotherSwapsThemAndUndoSwapsThemBack)
+{
+    const auto nameOf117 = textProperty (record (117), DocIds::name);
+    const auto nameOf101 = textProperty (record (101), DocIds::name);
+    ASSERT_NE (nameOf117, nameOf101);
+    editor->getMainTabs().setCurrentTabIndex (1);
+    settle();
+    focusWindowOf (*editor);
+    UserInput::drag (key (101), key (101).getLocalBounds().getCentre(), key (117),
+                     key (117).getLocalBounds().getCentre());
+    settle();
+    EXPECT_EQ (textProperty (record (117), DocIds::name), nameOf101);
+    EXPECT_EQ (textProperty (record (101), DocIds::name), nameOf117);
+
+    press (ctrl ('z'));
+    EXPECT_EQ (textProperty (record (117), DocIds::name), nameOf117);
+    EXPECT_EQ (textProperty (record (101), DocIds::name), nameOf101);
+}
+
+TEST_F (EditorWindow, TheContextMenuResetAndClearAreUndoneToo)
+{
+    clickControl (key (117));
+    const auto original = record (117).createCopy();
+    bench.dialogs().answerNextMenu (3); // Clear current button
+    focusWindowOf (*editor);
+    UserInput::rightClick (editor->getFuncSection().getButtonSection(), { 2, 2 }); // between the keys
+    settle();
+    ASSERT_FALSE (bench.dialogs().shown().empty());
+    EXPECT_EQ (bench.dialogs().shown().back().kind, ScriptedDialogs::Shown::Kind::menu);
+    EXPECT_EQ (textProperty (record (117), DocIds::valueType), "null");
+    press (ctrl ('z'));
+    EXPECT_TRUE (record (117).isEquivalentTo (original));
+}
+
+//==========================================================================================
+TEST_F (EditorWindow, TheStatusLineShowsTheControllerAndWhatTheLinkDoes)
+{
+    auto& status = editor->getStatusLine();
+    bench.tick();
+    EXPECT_EQ (status.getConnectionText(), "Q7-Mira connected on Q7-Mira MIDI 4");
+    EXPECT_EQ (status.getSlotsText(), "Every slot in step");
+
+    clickControl (key (117));
+    clickFunction (firstFreeFunction());
+    EXPECT_EQ (status.getSlotsText(), "Slot 1 waiting to be sent") << "an edit shows at once";
+
+    sim::ControllerProtocol::Faults faults;
+    faults.refuseTextPacket = 3;
+    bench.controller().setFaults (faults);
+    bench.tick();
+    EXPECT_EQ (status.getSlotsText(), "Slot 1 not sent: Failed to send texts!; trying again");
+    bench.tick();
+    EXPECT_EQ (status.getSlotsText(), "Slot 1 not sent: Failed to send texts!; sent again after the next edit");
+    EXPECT_TRUE (status.getTooltip().contains ("sent again after the next edit"));
+
+    bench.controller().setFaults ({});
+    bench.controller().unplug();
+    bench.tick();
+    EXPECT_EQ (status.getConnectionText(), "No Q7-Mira connected");
+    saveScreenshot (*window, "editor-status-line");
+}
+
+TEST_F (EditorWindow, ItsLayoutFollowsTheFixedWindow)
+{
+    const auto layout = NsQ7mira::MainCompLayout::compute ({ 0, 0, 850, 690 }, { 140, 38 });
+    EXPECT_EQ (layout.logo, juce::Rectangle<int> (8, 8, 100, 28));
+    EXPECT_EQ (layout.deviceImage, juce::Rectangle<int> (116, 8, 140, 38));
+    EXPECT_EQ (layout.firmwareButton, juce::Rectangle<int> (12, 655, 154, 23));
+    EXPECT_EQ (layout.loadButton, juce::Rectangle<int> (731, 655, 100, 23));
+    EXPECT_EQ (layout.connectButton.getX(), 8 + 834 - 7 - 5 * 108 + 4);
+    // The middle area is 690 - 16 - 42 - 31 = 601 high; its left part is 601 - 27 wide.
+    EXPECT_EQ (layout.mainTabs, juce::Rectangle<int> (8, 50, 574, 601).reduced (2));
+    EXPECT_EQ (layout.pageTabs, juce::Rectangle<int> (582, 50, 834 - 574, 601).reduced (2));
+    EXPECT_LT (layout.statusLine.getRight(), layout.lockButton.getX());
+    EXPECT_GT (layout.statusLine.getX(), layout.firmwareButton.getRight());
+    EXPECT_GE (layout.statusLine.getWidth(), 300);
+}
+} // namespace
+} // namespace ordel::test
