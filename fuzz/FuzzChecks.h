@@ -42,6 +42,14 @@ inline void encodeAndCheck (const MappingDocument& document)
     }
 }
 
+/** Run with ORDEL_FUZZ_WRITE_SEEDS=FOLDER, a fuzzer writes its seed files there and exits:
+    the seeds are real files made by the program itself, so they follow its format. */
+inline void writeSeedsIfAsked (int (*writeSeeds) (const juce::File& folder))
+{
+    if (const auto* seeds = std::getenv ("ORDEL_FUZZ_WRITE_SEEDS"))
+        std::exit (writeSeeds (juce::File (juce::String (seeds))));
+}
+
 /** The tree in JUCE's binary form, to tell whether a tree changed. */
 inline juce::MemoryBlock exactForm (const juce::ValueTree& tree)
 {

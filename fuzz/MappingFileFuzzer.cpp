@@ -56,8 +56,7 @@ int writeSeeds (const juce::File& folder)
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    if (const auto* seeds = std::getenv ("ORDEL_FUZZ_WRITE_SEEDS"))
-        std::exit (writeSeeds (juce::File (juce::String (seeds))));
+    ordel::fuzz::writeSeedsIfAsked (writeSeeds);
     return 0;
 }
 
