@@ -29,18 +29,18 @@ public:
         return true;
     }
 
-    bool exhausted() const { return position >= size; }
-
-    /** The next string; false when its bytes are no UTF-8 (the program writes nothing
-        else, and JUCE's string functions read past the end of a string that is not). */
+    /** The next string; false when it has no terminator (the file was cut short) or its
+        bytes are no UTF-8 (the program writes nothing else, and JUCE's string functions
+        read past the end of a string that is not). */
     bool readString (juce::String& text)
     {
         const auto start = position;
         while (position < size && data[position] != 0)
             ++position;
         const auto length = position - start;
-        if (position < size)
-            ++position; // the terminator
+        if (position == size)
+            return false;
+        ++position; // the terminator
         if (!juce::CharPointer_UTF8::isValidString (data + start, (int) length))
             return false;
         text = juce::String::fromUTF8 (data + start, (int) length);
@@ -57,10 +57,12 @@ bool readProperties (const char* data, std::size_t size, juce::StringPairArray& 
 {
     PropertyReader reader (data, size);
     int count = 0;
-    if (!reader.readInt (count))
+    if (!reader.readInt (count) || count < 0)
         return false;
 
-    while (--count >= 0 && !reader.exhausted())
+    // Every property the file declares must be there: one that ends early was cut short,
+    // and taking it for a file without a mapping would let the next save write over it.
+    while (--count >= 0)
     {
         juce::String key, value;
         if (!reader.readString (key) || !reader.readString (value))

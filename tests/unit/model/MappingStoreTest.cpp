@@ -610,6 +610,64 @@ TEST_F (MappingStoreTest, AnUnreadableStateFileIsKeptAsideBeforeAnythingReplaces
     }
 }
 
+TEST_F (MappingStoreTest, AStateFileCutShortIsKeptAsideNotTakenForOneWithoutAMapping)
+{
+    // A state file as the program saves it, with a key of its own before the document.
+    {
+        folder().createDirectory();
+        ordel::StateFile withOtherKey (stateFile());
+        withOtherKey.setValue ("windowPosition", "kept");
+        ASSERT_TRUE (withOtherKey.save());
+        MappingStore store;
+        store.getDocument().getControl (101, 0).setProperty (DocIds::name, "Stored", nullptr);
+        ASSERT_TRUE (store.saveState());
+    }
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (stateFile().loadFileAsData (whole));
+    ordel::slotFlags().reset();
+    MappingStore reference;
+    reference.loadState();
+    const auto stored = reference.getDocument().getTree();
+    ASSERT_EQ (reference.getDocument().getControl (101, 0)[DocIds::name].toString(), "Stored");
+
+    // Whatever point a damaged disk cuts it at, the file either still gives the whole
+    // mapping or is kept aside with a notice: never read as a file that holds none (whose
+    // mapping would be written over when the editor closes, without a word to the user).
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 4; length < juce::jmin<std::size_t> (whole.getSize(), 600); ++length)
+        lengths.push_back (length);
+    for (std::size_t length = 600; length < whole.getSize(); length += 997)
+        lengths.push_back (length);
+    for (const auto length : lengths)
+    {
+        SCOPED_TRACE ("cut at " + std::to_string (length) + " of " + std::to_string (whole.getSize()) + " bytes");
+        folder().deleteRecursively();
+        folder().createDirectory();
+        ASSERT_TRUE (stateFile().replaceWithData (whole.getData(), length));
+
+        ordel::slotFlags().reset();
+        MappingStore store;
+        store.loadState();
+        if (store.getUnreadableStateFile().has_value())
+        {
+            EXPECT_TRUE (store.takeUnreadableStateNotice().has_value());
+            EXPECT_TRUE (store.getUnreadableStateFile()->keptAs.existsAsFile());
+        }
+        else
+        {
+            ASSERT_TRUE (sameTree (store.getDocument().getTree(), stored));
+        }
+    }
+
+    // The same for the uncompressed form: one property declared, its key cut short.
+    folder().deleteRecursively();
+    folder().createDirectory();
+    ASSERT_TRUE (stateFile().replaceWithData ("PROP\x01\0\0\0sta", 11));
+    MappingStore store;
+    store.loadState();
+    EXPECT_TRUE (store.getUnreadableStateFile().has_value());
+}
+
 TEST_F (MappingStoreTest, ASaveBeforeAnyLoadAlsoKeepsAnUnreadableStateFile)
 {
     folder().createDirectory();
