@@ -207,13 +207,18 @@ public:
         // Whatever is left of the tool's group goes: the tool at its time limit, helpers
         // of its own that outlived it. The tool is not reaped yet, so the group id is still
         // its own.
+        // The tool itself too, should it have moved to another group.
         ::kill (-pid, SIGKILL);
+        ::kill (pid, SIGKILL);
         int status = 0;
-        while (::waitpid (pid, &status, 0) < 0 && errno == EINTR)
+        pid_t reaped = -1;
+        while ((reaped = ::waitpid (pid, &status, 0)) < 0 && errno == EINTR)
         {
         }
 
-        result.exitCode = !result.timedOut && WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+        // A tool whose end could not be read did not succeed.
+        const bool exited = reaped == pid && WIFEXITED (status);
+        result.exitCode = !result.timedOut && exited ? WEXITSTATUS (status) : -1;
         result.standardOutput = output.text();
         result.outputCut = output.wasCut();
         return result;

@@ -123,6 +123,19 @@ TEST_F (ProcessTree, TheToolAndItsChildrenEndAtTheTimeLimit)
     }
 }
 
+// The group kill misses a tool that has left its group; the wait for it then waited for as
+// long as the tool lived.
+TEST (SystemProcessRunner, AToolThatLeftItsProcessGroupStillEndsAtTheTimeLimit)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto output = makeSystemProcessRunner()->run (
+        { "perl", "-e", "setpgrp (0, getpgrp (getppid())) or die; $| = 1; print \"moved\\n\"; sleep 60" }, 500);
+    EXPECT_LT (millisecondsSince (start), 5000.0);
+    EXPECT_TRUE (output.timedOut);
+    EXPECT_EQ (output.exitCode, -1);
+    EXPECT_EQ (output.standardOutput, "moved\n");
+}
+
 TEST_F (ProcessTree, AHelperLeftBehindHoldingTheOutputDoesNotHoldTheCaller)
 {
     const auto start = juce::Time::getMillisecondCounterHiRes();
@@ -155,7 +168,8 @@ TEST (SystemProcessRunner, OutputIsKeptToItsHeadAndTail)
     // A tool that prints a lot and then its result: the first and the last of it are kept,
     // with how much was left out between them.
     const auto talkative = makeSystemProcessRunner()->run (
-        { "sh", "-c", "echo first; head -c 5000000 /dev/zero | tr '\\000' x; echo; echo 'Response status = 0 (0x0) Success.'" },
+        { "sh", "-c",
+          "echo first; head -c 5000000 /dev/zero | tr '\\000' x; echo; echo 'Response status = 0 (0x0) Success.'" },
         30000);
     EXPECT_FALSE (talkative.timedOut);
     EXPECT_EQ (talkative.exitCode, 0);
@@ -170,7 +184,9 @@ TEST (SystemProcessRunner, OutputIsKeptToItsHeadAndTail)
 
     // Up to the two parts together nothing is cut.
     const auto exact = makeSystemProcessRunner()->run (
-        { "sh", "-c", "head -c " + juce::String ((juce::int64) (keptOutputHead + keptOutputTail)) + " /dev/zero | tr '\\000' y" }, 30000);
+        { "sh", "-c",
+          "head -c " + juce::String ((juce::int64) (keptOutputHead + keptOutputTail)) + " /dev/zero | tr '\\000' y" },
+        30000);
     EXPECT_FALSE (exact.outputCut);
     EXPECT_EQ (exact.standardOutput.getNumBytesAsUTF8(), keptOutputHead + keptOutputTail);
 }
