@@ -9,6 +9,24 @@
 namespace ordel::test
 {
 
+/** What a JUCE developer would write: XmlDocument, then ValueTree::fromXml, with the text
+    elements a tree has no place for taken out. An invalid tree when JUCE cannot parse the
+    text. Only ever given documents a test made. */
+inline juce::ValueTree jucesReading (const juce::String& text)
+{
+    auto xml = juce::parseXML (text);
+    if (xml == nullptr)
+        return {};
+    std::function<void (juce::XmlElement&)> dropText = [&dropText] (juce::XmlElement& e)
+    {
+        e.deleteAllTextElements();
+        for (auto* child : e.getChildIterator())
+            dropText (*child);
+    };
+    dropText (*xml);
+    return juce::ValueTree::fromXml (*xml);
+}
+
 /** Whether a tree the program read is the one JUCE's XmlDocument and ValueTree::fromXml
     read from the same text: the same node types, the same properties in the same order,
     the same children. Values are held the same way, but for one: a value written exactly

@@ -7,26 +7,16 @@
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>
 
-#include <functional>
-
 namespace
 {
 using ordel::MappingDocument;
 
-/** JUCE's fromXml of JUCE's reading of the text, with the text elements a tree has no
-    place for taken out: the oracle, given only documents the test made. */
+/** JUCE's own reading of the text, the oracle (see jucesReading). */
 juce::ValueTree juceTree (const juce::String& text)
 {
-    auto xml = juce::XmlDocument::parse (text);
-    EXPECT_NE (xml, nullptr) << text;
-    std::function<void (juce::XmlElement&)> dropText = [&] (juce::XmlElement& e)
-    {
-        e.deleteAllTextElements();
-        for (auto* child : e.getChildIterator())
-            dropText (*child);
-    };
-    dropText (*xml);
-    return juce::ValueTree::fromXml (*xml);
+    auto tree = ordel::test::jucesReading (text);
+    EXPECT_TRUE (tree.isValid()) << text;
+    return tree;
 }
 
 juce::String documentText (const juce::ValueTree& tree) { return tree.toXmlString(); }

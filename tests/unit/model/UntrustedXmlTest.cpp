@@ -25,23 +25,12 @@ juce::MemoryBlock exactForm (const juce::ValueTree& tree)
     return out.getMemoryBlock();
 }
 
-/** What a JUCE developer would write: XmlDocument, then fromXml, with the text elements a
-    tree has no place for taken out. Only ever given small documents the test made. */
+/** JUCE's own reading of the text (see jucesReading). */
 juce::ValueTree juceReading (std::string text)
 {
     if (text.compare (0, 3, "\xef\xbb\xbf") == 0)
         text.erase (0, 3); // a file read through JUCE's streams loses its byte order mark
-    auto xml = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
-    if (xml == nullptr)
-        return {};
-    std::function<void (juce::XmlElement&)> dropText = [&] (juce::XmlElement& e)
-    {
-        e.deleteAllTextElements();
-        for (auto* child : e.getChildIterator())
-            dropText (*child);
-    };
-    dropText (*xml);
-    return juce::ValueTree::fromXml (*xml);
+    return ordel::test::jucesReading (juce::String::fromUTF8 (text.data(), (int) text.size()));
 }
 
 ordel::UntrustedXml::Reading read (const std::string& text, const Limits& limits = {})
