@@ -38,17 +38,11 @@ struct InstalledProgram : ::testing::Test
                                              << " (the package.build test unpacks the package)";
         home = juce::File::createTempFile ("ordel-package-test");
         ASSERT_TRUE (home.createDirectory());
-        if (ordel::test::programsCanHaveTheirOwnLockFolder())
-        {
-            const auto folder = home.getChildFile ("lock");
-            ASSERT_TRUE (folder.createDirectory());
-            lockFolder = folder.getFullPathName().toStdString();
-        }
-        else
-        {
-            ASSERT_TRUE (
-                ordel::test::waitForProgramLockFree (ordel::test::machineLockFolder(), applicationName, 120000));
-        }
+        std::string problem;
+        const auto folder =
+            ordel::test::prepareLockFolder (home.getFullPathName().toStdString(), applicationName, problem);
+        ASSERT_TRUE (folder.has_value()) << problem;
+        lockFolder = *folder;
     }
 
     void TearDown() override { home.deleteRecursively(); }

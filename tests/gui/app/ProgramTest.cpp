@@ -55,20 +55,11 @@ struct Program : ::testing::Test
         home = juce::File::createTempFile ("ordel-program-test");
         ASSERT_TRUE (home.createDirectory());
 
-        if (ordel::test::programsCanHaveTheirOwnLockFolder())
-        {
-            const auto folder = home.getChildFile ("lock");
-            ASSERT_TRUE (folder.createDirectory());
-            lockFolder = folder.getFullPathName().toStdString();
-        }
-        else
-        {
-            // Without a folder of their own, the programs meet every other copy's lock.
-            ASSERT_TRUE (
-                ordel::test::waitForProgramLockFree (ordel::test::machineLockFolder(), applicationName, 120000))
-                << "another copy of the program keeps running on this machine: "
-                << ordel::test::describeLockHolder (ordel::test::machineLockFolder(), applicationName);
-        }
+        std::string problem;
+        const auto folder =
+            ordel::test::prepareLockFolder (home.getFullPathName().toStdString(), applicationName, problem);
+        ASSERT_TRUE (folder.has_value()) << problem;
+        lockFolder = *folder;
     }
 
     void TearDown() override { home.deleteRecursively(); }

@@ -1,5 +1,6 @@
 #include "RunningProgram.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -233,6 +234,29 @@ bool waitForProgramLockFree (const std::string& folder, const std::string& appli
         std::this_thread::sleep_for (std::chrono::milliseconds (200));
     }
     return true;
+}
+
+std::optional<std::string> prepareLockFolder (const std::string& home, const std::string& applicationName,
+                                              std::string& problem, int timeoutMs)
+{
+    if (programsCanHaveTheirOwnLockFolder())
+    {
+        const auto folder = home + "/lock";
+        if (mkdir (folder.c_str(), 0700) != 0 && errno != EEXIST)
+        {
+            problem = "cannot make the lock folder " + folder;
+            return std::nullopt;
+        }
+        return folder;
+    }
+    // Without a folder of their own, the programs meet every other copy's lock.
+    if (!waitForProgramLockFree (machineLockFolder(), applicationName, timeoutMs))
+    {
+        problem = "another copy of the program keeps running on this machine: "
+                  + describeLockHolder (machineLockFolder(), applicationName);
+        return std::nullopt;
+    }
+    return std::string();
 }
 
 std::string describeLockHolder (const std::string& folder, const std::string& applicationName)

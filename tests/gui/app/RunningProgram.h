@@ -67,6 +67,13 @@ std::string machineLockFolder();
     the time. */
 bool waitForProgramLockFree (const std::string& folder, const std::string& applicationName, int timeoutMs);
 
+/** The lock folder for a test's programs: "<home>/lock", made here, where they can have a
+    folder of their own; otherwise "" (the machine's), once no other copy of
+    `applicationName` holds its lock there. Nothing, with the reason in `problem`, when
+    neither can be had within `timeoutMs`. */
+std::optional<std::string> prepareLockFolder (const std::string& home, const std::string& applicationName,
+                                              std::string& problem, int timeoutMs = 120000);
+
 /** Who holds the program's single-instance lock in `folder`: "nobody", or the holder's process
     id and command line. */
 std::string describeLockHolder (const std::string& folder, const std::string& applicationName);
