@@ -78,17 +78,10 @@ void HotkeyPage::refreshFor (MappableButton& button)
         Shortcuts::KeyCombination combinations[numCombinations];
         for (int k = 0; k < numCombinations; ++k)
         {
-            const auto& ids = DocIds::combination (k);
-            auto& combination = combinations[k];
-            combination.cmd = ordel::intProperty (record, ids.cmd) != 0;
-            combination.ctrl = ordel::intProperty (record, ids.ctrl) != 0;
-            combination.shift = ordel::intProperty (record, ids.shift) != 0;
-            combination.alt = ordel::intProperty (record, ids.alt) != 0;
-            combination.keyName = ordel::textProperty (record, ids.keyName);
-
-            const auto line =
-                Shortcuts::formatShortcutLong (combination.cmd, combination.ctrl, combination.shift, combination.alt,
-                                               Shortcuts::getKeyName (ordel::intProperty (record, ids.key)), true);
+            const auto& combination = combinations[k] = ordel::keyCombinationOf (record, k);
+            const auto keyCode = ordel::intProperty (record, DocIds::combination (k).key);
+            const auto line = Shortcuts::formatShortcutLong (combination.cmd, combination.ctrl, combination.shift,
+                                                             combination.alt, Shortcuts::getKeyName (keyCode), true);
             if (line.isNotEmpty())
                 lines.add (line);
         }

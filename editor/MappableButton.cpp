@@ -78,13 +78,8 @@ juce::String MappableButton::captionOfControl (const ordel::MappingDocument& doc
             ordel::Shortcuts::KeyCombination combinations[3];
             for (int i = 0; i < 3; ++i)
             {
-                const auto& ids = DocIds::combination (i);
-                auto& combination = combinations[i];
-                combination.cmd = ordel::intProperty (record, ids.cmd) != 0;
-                combination.ctrl = ordel::intProperty (record, ids.ctrl) != 0;
-                combination.shift = ordel::intProperty (record, ids.shift) != 0;
-                combination.alt = ordel::intProperty (record, ids.alt) != 0;
-                combination.keyName = captionPart (record, ids.keyName);
+                combinations[i] = ordel::keyCombinationOf (record, i);
+                combinations[i].keyName = captionPart (record, DocIds::combination (i).keyName);
             }
             return ordel::Shortcuts::formatShortcutDisplay (combinations, name, true)
                 .trim()

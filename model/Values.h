@@ -1,6 +1,8 @@
 #pragma once
 
 #include "catalogue/RecordValues.h"
+#include "catalogue/Shortcuts.h"
+#include "model/DocumentIds.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -20,6 +22,19 @@ inline juce::String textProperty (const juce::ValueTree& node, const juce::Ident
 {
     const auto* v = node.getPropertyPointer (name);
     return v != nullptr ? v->toString() : fallback;
+}
+
+/** The key combination `combination` (0..2) that a hotkey record holds. */
+inline Shortcuts::KeyCombination keyCombinationOf (const juce::ValueTree& record, int combination)
+{
+    const auto& ids = DocIds::combination (combination);
+    Shortcuts::KeyCombination keys;
+    keys.cmd = intProperty (record, ids.cmd) != 0;
+    keys.ctrl = intProperty (record, ids.ctrl) != 0;
+    keys.shift = intProperty (record, ids.shift) != 0;
+    keys.alt = intProperty (record, ids.alt) != 0;
+    keys.keyName = textProperty (record, ids.keyName);
+    return keys;
 }
 
 } // namespace ordel
