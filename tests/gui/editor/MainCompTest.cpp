@@ -25,18 +25,6 @@ namespace DocIds = ordel::DocIds;
 
 constexpr int cubase = 2;
 
-/** Gives the window of `component` the X server's keyboard focus, as a window manager does
-    when the user comes back to it (a bare X server never does it by itself). */
-void focusWindowOf (juce::Component& component)
-{
-    auto* peer = component.getPeer();
-    if (peer == nullptr || peer->isFocused())
-        return;
-    peer->toFront (true);
-    pumpUntil ([&component] { return component.getPeer() != nullptr && component.getPeer()->isFocused(); }, 2000);
-    pump (10);
-}
-
 constexpr int proTools = ordel::DawCatalogue::huiDaw;
 
 class EditorWindow : public ::testing::Test
