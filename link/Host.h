@@ -60,6 +60,11 @@ public:
         inside that creation. */
     static Host* getInstance();
 
+    /** Creates the instance around `document` instead, with no state file: for a command
+        that sends a mapping file to the unit without the editor, which must leave the
+        stored mapping as it is. False (nothing changes) when the instance exists already. */
+    static bool createInstanceWithoutStateFile (ordel::MappingDocument document);
+
     virtual ~Host();
 
     // Document ------------------------------------------------------------------------
@@ -110,6 +115,7 @@ public:
 
 private:
     Host();
+    explicit Host (ordel::MappingDocument document);
 
     ordel::MappingStore store;
     juce::String deviceName;

@@ -2,13 +2,14 @@
 # Installs the Debian packages the project needs, only those that are missing.
 # Usage: scripts/install-deps.sh [run|test|all]   (default: all)
 # "test" includes what the package checks need: dpkg-shlibdeps (dpkg-dev), lintian, the
-# desktop-file, AppStream and shared-mime-info tools, xdg-mime with its MIME database reader.
+# desktop-file, AppStream and shared-mime-info tools, xdg-mime with its MIME database reader,
+# and the readers of the printed sheet (xmllint, poppler's pdfinfo, pdftotext and pdftoppm).
 set -euo pipefail
 
 build_packages=(
     cmake ninja-build g++ make pkg-config
     juce-modules-source libasound2-dev libcurl4-gnutls-dev libfreetype-dev libfontconfig1-dev
-    zlib1g-dev libpng-dev libjpeg-dev libexpat1-dev
+    zlib1g-dev libpng-dev libjpeg-dev libexpat1-dev libcairo2-dev libpango1.0-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxrender-dev
     fonts-dejavu-core
 )
@@ -17,7 +18,7 @@ test_packages=(
     xvfb xauth libxtst-dev
     qemu-system-x86 busybox-static cpio
     dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-    libxml2-utils
+    libxml2-utils poppler-utils
 )
 
 wanted=("${build_packages[@]}")

@@ -240,7 +240,7 @@ TEST_F (InstalledProgram, ASecondLaunchSaysItLeftTheRunningEditorAlone)
     auto second = launch ({ file.getFullPathName().toStdString() }, output());
     EXPECT_EQ (second->waitForExit (exitTimeoutMs), 0);
     const auto said = output().loadFileAsString();
-    EXPECT_TRUE (said.startsWith ("Q7-Mira Ordel is already running; the running editor was left as it is.")) << said;
+    EXPECT_TRUE (said.startsWith ("Q7-Mira Ordel is already running; the running copy was left as it is.")) << said;
     EXPECT_TRUE (said.contains (file.getFullPathName().quoted() + " was not opened")) << said;
 
     EXPECT_TRUE (first->isRunning());
