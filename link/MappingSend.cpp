@@ -16,7 +16,6 @@ namespace NsQ7mira
 namespace
 {
 constexpr int unitPollMs = 20;
-constexpr int loopSliceMs = 5;
 
 ordel::platform::Clock& clock() { return *ordel::platform::services().clock; }
 
@@ -188,14 +187,19 @@ MappingSendResult sendSlotsToUnit (const std::vector<int>& slots, const MappingS
     if (host == nullptr || result.slots.empty())
         return result;
 
-    // A unit plugged in a moment ago may still be on its way.
-    for (int waited = 0;; waited += unitPollMs)
-    {
-        result.port = listedUnitPort();
-        if (result.port.isNotEmpty() || waited >= options.unitWaitMs)
-            break;
-        clock().pumpedWait (unitPollMs);
-    }
+    // A unit plugged in a moment ago may still be on its way. Its ports are looked for every
+    // few milliseconds, not at every slice of the wait.
+    double nextLook = 0;
+    clock().pumpedWaitUntil (options.unitWaitMs,
+                             [&result, &nextLook]
+                             {
+                                 const auto now = clock().nowMilliseconds();
+                                 if (now < nextLook)
+                                     return false;
+                                 nextLook = now + unitPollMs;
+                                 result.port = listedUnitPort();
+                                 return result.port.isNotEmpty();
+                             });
     result.unitFound = result.port.isNotEmpty();
     if (!result.unitFound)
         return result;
@@ -221,16 +225,7 @@ MappingSendResult sendSlotsToUnit (const std::vector<int>& slots, const MappingS
     MyTimer timer (options.busyPeriodMs, options.idlePeriodMs);
     timer.timerCallback();
 
-    const auto deadline = clock().nowMilliseconds() + options.watchdogMs;
-    while (!watch.isFinished())
-    {
-        if (clock().nowMilliseconds() > deadline)
-        {
-            result.timedOut = true;
-            break;
-        }
-        clock().pumpedWait (loopSliceMs);
-    }
+    result.timedOut = !clock().pumpedWaitUntil (options.watchdogMs, [&watch] { return watch.isFinished(); });
     timer.stopTimer();
 
     // The ports go, as when the editor closes.

@@ -94,6 +94,25 @@ struct Commands : ::testing::Test
 
     static std::string path (const juce::File& file) { return file.getFullPathName().toStdString(); }
 
+    /** The value of a "Name: value" line of a tool's report. */
+    static juce::String field (const juce::String& report, const juce::String& name)
+    {
+        juce::StringArray lines;
+        lines.addLines (report);
+        for (const auto& line : lines)
+            if (line.startsWith (name + ":"))
+                return line.fromFirstOccurrenceOf (":", false, false).trim();
+        return {};
+    }
+
+    /** Words separated by single blanks, however they were spaced or broken into lines. */
+    static juce::String words (const juce::String& text)
+    {
+        auto tokens = juce::StringArray::fromTokens (text, " \n\r\t\f", {});
+        tokens.removeEmptyStrings();
+        return tokens.joinIntoString (" ");
+    }
+
     MappingDocument document;
     int runs = 0;
 };
@@ -194,18 +213,18 @@ TEST_F (Sheet, APdfPageOfA4WithEveryCaptionAsText)
     EXPECT_TRUE (outcome.output.isEmpty()) << outcome.output;
 
     const auto info = tool ({ "pdfinfo", pdf.getFullPathName() });
-    EXPECT_TRUE (info.contains ("Pages:          1")) << info;
-    EXPECT_TRUE (info.contains ("Page size:      595.28 x 841.89 pts (A4)")) << info;
-    EXPECT_TRUE (info.contains ("Title:          Q7-Mira Slot 1: Cubase")) << info;
+    EXPECT_EQ (field (info, "Pages"), "1") << info;
+    EXPECT_EQ (field (info, "Page size"), "595.28 x 841.89 pts (A4)") << info;
+    EXPECT_EQ (field (info, "Title"), "Q7-Mira Slot 1: Cubase") << info;
 
     // The text in drawing order: a caption wrapped over two lines is one caption again once
-    // the line breaks are blanks.
-    const auto text = tool ({ "pdftotext", "-raw", pdf.getFullPathName(), "-" }).replace ("\n", " ");
-    EXPECT_TRUE (text.contains ("Mapping file: studio.ordel")) << text;
+    // the line breaks are blanks (and runs of blanks in a name are one on paper).
+    const auto text = " " + words (tool ({ "pdftotext", "-raw", pdf.getFullPathName(), "-" })) + " ";
+    EXPECT_TRUE (text.contains (" Mapping file: studio.ordel ")) << text;
     const auto keyCaptions = captionsOf (keys());
     ASSERT_GT (keyCaptions.size(), 40);
     for (const auto& caption : keyCaptions)
-        EXPECT_TRUE (text.contains (caption)) << "\"" << caption << "\" is not on the page";
+        EXPECT_TRUE (text.contains (" " + words (caption) + " ")) << "\"" << caption << "\" is not on the page";
 
     // Each of these is on the page once per key that carries it, and nowhere else.
     for (const auto* word : { "Pan", "Plug-in", "Undo" })
@@ -223,12 +242,13 @@ TEST_F (Sheet, LetterSvgPngAndMarkdown)
     const auto letter = home.getChildFile ("letter.pdf");
     ASSERT_EQ (run ({ "--sheet", path (mapping), "--slot", "2", "-o", path (letter), "--paper", "letter" }).exitCode,
                0);
-    EXPECT_TRUE (tool ({ "pdfinfo", letter.getFullPathName() }).contains ("Page size:      612 x 792 pts (letter)"));
+    EXPECT_EQ (field (tool ({ "pdfinfo", letter.getFullPathName() }), "Page size"), "612 x 792 pts (letter)");
 
     const auto svg = home.getChildFile ("slot1.svg");
     ASSERT_EQ (run ({ "--sheet", path (mapping), "--slot", "1", "-o", path (svg) }).exitCode, 0);
     tool ({ "xmllint", "--noout", svg.getFullPathName() });
-    EXPECT_TRUE (svg.loadFileAsString().contains ("width=\"595.28pt\"")) << svg.loadFileAsString().substring (0, 300);
+    const auto svgHead = svg.loadFileAsString().substring (0, 400);
+    EXPECT_TRUE (svgHead.contains ("width=\"595.28") && svgHead.contains ("height=\"841.89")) << svgHead;
 
     const auto png = home.getChildFile ("slot1.png");
     ASSERT_EQ (run ({ "--sheet", path (mapping), "--slot", "1", "-o", path (png) }).exitCode, 0);
