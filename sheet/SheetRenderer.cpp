@@ -6,7 +6,7 @@
 #include <pango/pangocairo.h>
 
 #include <map>
-#include <tuple>
+#include <utility>
 
 namespace ordel::Sheet
 {
@@ -79,7 +79,8 @@ struct PangoMeasure::Pango
     Context context { pango_font_map_create_context (fontMap.get()) };
     FontDescription regular { pango_font_description_from_string (fontFamily) };
     FontDescription bold { pango_font_description_from_string (fontFamily) };
-    mutable std::map<std::tuple<juce::String, int, bool>, float> widths;
+    mutable std::map<std::pair<juce::String, bool>, float> widths; ///< at referenceSize
+    mutable float referenceLineHeight = 0;
 
     Pango()
     {
@@ -113,26 +114,34 @@ PangoMeasure::PangoMeasure()
 
 PangoMeasure::~PangoMeasure() = default;
 
+// Without hinting, a text's width grows in proportion to its size: each text is measured
+// once, at a large size, and scaled (the layout tries a caption at many sizes).
+constexpr float referenceSize = 100.0f;
+
 float PangoMeasure::widthOf (const juce::String& text, float fontSize, bool bold) const
 {
-    const auto key = std::make_tuple (text, (int) std::lround (fontSize * 100), bold);
-    if (const auto known = impl->widths.find (key); known != impl->widths.end())
-        return known->second;
-
-    const auto layout = impl->layoutOf (text, fontSize, bold);
-    PangoRectangle logical {};
-    pango_layout_get_extents (layout.get(), nullptr, &logical);
-    const auto width = (float) logical.width / PANGO_SCALE;
-    impl->widths.emplace (key, width);
-    return width;
+    const auto key = std::make_pair (text, bold);
+    auto known = impl->widths.find (key);
+    if (known == impl->widths.end())
+    {
+        const auto layout = impl->layoutOf (text, referenceSize, bold);
+        PangoRectangle logical {};
+        pango_layout_get_extents (layout.get(), nullptr, &logical);
+        known = impl->widths.emplace (key, (float) logical.width / PANGO_SCALE).first;
+    }
+    return known->second * fontSize / referenceSize;
 }
 
 float PangoMeasure::lineHeight (float fontSize) const
 {
-    const auto layout = impl->layoutOf ("Ag", fontSize, false);
-    PangoRectangle logical {};
-    pango_layout_get_extents (layout.get(), nullptr, &logical);
-    return (float) logical.height / PANGO_SCALE;
+    if (impl->referenceLineHeight <= 0)
+    {
+        const auto layout = impl->layoutOf ("Ag", referenceSize, false);
+        PangoRectangle logical {};
+        pango_layout_get_extents (layout.get(), nullptr, &logical);
+        impl->referenceLineHeight = (float) logical.height / PANGO_SCALE;
+    }
+    return impl->referenceLineHeight * fontSize / referenceSize;
 }
 
 //==========================================================================================

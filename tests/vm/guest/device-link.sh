@@ -17,9 +17,14 @@ if [ "$status" -ne 0 ] || ! grep -q '^bootloader no$' /tmp/seconds.txt; then
     echo "FAIL q7mira-devsim --seconds 1 exited with $status"
     exit 1
 fi
-q7mira-devsim --record /tmp/term.txt &
+q7mira-devsim --record /tmp/term.txt --ready-file /tmp/term.ready &
 devsim=$!
-sleep 1
+# SIGTERM asks a devsim that is up to stop; one still starting (a slow VM) would just die.
+waited=0
+while [ ! -e /tmp/term.ready ] && [ "$waited" -lt 600 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+done
 kill -TERM "$devsim"
 wait "$devsim"
 status=$?
