@@ -65,7 +65,8 @@ bool isCompleteAssignment (const juce::ValueTree& record);
 
 /** The palette: gives control `id` DAW function `function` of the slot's DAW (a Mackie
     Control note 0..127, or a HUI switch 0..120, named by the DAW's table for the control's
-    type). Refused without a DAW and for a fixed control. The record is cleared first, so it
+    type). Refused without a DAW, for a fixed control, and for a knob or a fader (whose DAW
+    functions are the MIDI page's on the HUI DAW). The record is cleared first, so it
     holds the function alone. */
 Outcome assignFunction (DocumentEditor& edits, int id, int function, int slot = -1);
 
@@ -157,7 +158,7 @@ Outcome assignHuiAddress (DocumentEditor& edits, int id, int zone, int portByte,
     stored as a DAW function ("func") with its address (0x20 or 0x40, the number). */
 Outcome assignHuiControlFunction (DocumentEditor& edits, int id, int function, int slot = -1);
 
-/** The MIDI page's name editor: key `id`'s name (cut to 16 characters). With the MIDI lists
+/** The MIDI page's name editor: key `id`'s name (keys only; cut to 16 characters). With the MIDI lists
     and type, channel and value chosen, the record becomes that MIDI message with the name;
     with the HUI lists and a whole address chosen (or "(blank)"), a HUI switch with the name;
     otherwise nothing is written. A name the unit cannot show (a character outside printable
@@ -185,13 +186,14 @@ struct ShortcutOutcome : Outcome
     bool showsDisplayText = false;
 };
 
-/** Key `id` types `strokes` (up to three combinations; the rest are cleared). No strokes (the
+/** Key `id` (keys only, as the HOTKEY page) types `strokes` (up to three combinations; the
+    rest are cleared). No strokes (the
     key-entry window was confirmed before a key was pressed) writes nothing; a fixed control
     writes nothing either; both still mark the slot. A key that had a DAW function frees it;
     a key without a name of its own ("diyNameQ" 0) loses its generated name. */
 ShortcutOutcome assignShortcut (DocumentEditor& edits, int id, const std::vector<KeyStroke>& strokes, int slot = -1);
 
-/** The HOTKEY page's name editor: key `id`'s own name (cut to 16 characters), which the unit
+/** The HOTKEY page's name editor: key `id`'s own name (keys only; cut to 16 characters), which the unit
     shows in place of the generated text; an empty name gives the generated text back. The
     record becomes a shortcut unless it is a mouse-wheel step. Refused, and nothing marked,
     for a fixed control; refused for a name the unit cannot show, which still marks the slot. */

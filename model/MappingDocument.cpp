@@ -338,9 +338,12 @@ void MappingDocument::applyDawDefaults (int slot, int daw, juce::UndoManager* un
     }
 }
 
-void MappingDocument::resetCurrentSlot (juce::UndoManager* undo)
+void MappingDocument::resetCurrentSlot (juce::UndoManager* undo) { resetSlot (getCurrentSlotIndex(), undo); }
+
+void MappingDocument::resetSlot (int s, juce::UndoManager* undo)
 {
-    const int s = getCurrentSlotIndex();
+    if (s == -1)
+        s = getCurrentSlotIndex();
     auto slot = getSlot (s);
     if (!slot.isValid())
         return;
@@ -435,10 +438,10 @@ void MappingDocument::copyAssignment (const juce::ValueTree& source, juce::Value
         target.setProperty (DocIds::id, ownId, undo);
 }
 
-void MappingDocument::swapAssignments (int idA, int idB, juce::UndoManager* undo)
+void MappingDocument::swapAssignments (int idA, int idB, juce::UndoManager* undo, int slot)
 {
-    auto a = getControl (idA);
-    auto b = getControl (idB);
+    auto a = getControl (idA, slot);
+    auto b = getControl (idB, slot);
     if (!a.isValid() || !b.isValid())
         return;
 
@@ -466,11 +469,11 @@ int MappingDocument::getControlTypeNumber (int id)
     return Texts::buttonType;
 }
 
-bool MappingDocument::isFixedControl (int id) const
+bool MappingDocument::isFixedControl (int id, int slot) const
 {
     if (id != 102 && id != 111 && id != 112)
         return false;
-    return getCurrentDaw() == std::optional<int> (DawCatalogue::huiDaw);
+    return getSlotDaw (slot) == std::optional<int> (DawCatalogue::huiDaw);
 }
 
 void MappingDocument::loadLinkFlags() const
