@@ -18,7 +18,7 @@ ButtonLayer::ButtonLayer (int rowOfLayer, ordel::DocumentEditor& edits)
     for (int i = 0; i < numKeys; ++i)
     {
         auto key = std::make_unique<MappableDragButton> (edits);
-        const int id = ordel::MappingDocument::firstFunctionButton + EditorState::keysPerRow * row + i;
+        const int id = ordel::Device::keyAt (row, i);
         key->setRole (MappableButton::controlRole);
         key->setItemId (id);
         key->setComponentID ("key" + juce::String (id));

@@ -44,8 +44,10 @@ private:
 
 /** The 80 function keys of the controller (controls 101..180) as five blocks of 16, one per
     bank: two columns, the fifth block alone at the bottom left. A right click between the
-    keys opens the editor's context menu; on a key it is a click, which selects it. */
-class ButtonSection final : public juce::Component
+    keys opens the editor's context menu; on a key it is a click, which selects it. The
+    section is the container of drags from key to key: the picture of a dragged key lives
+    inside it and goes when the drag ends. */
+class ButtonSection final : public juce::Component, public juce::DragAndDropContainer
 {
 public:
     static constexpr int numLayers = 5;

@@ -43,4 +43,10 @@ void showEditorMidiAssignment (MappableButton& button, juce::Component& selector
         owner->showMidiAssignment (button, selector);
 }
 
+void showEditorControl (int id)
+{
+    if (auto* owner = editorState().theMainComp)
+        owner->showControl (id);
+}
+
 } // namespace NsQ7mira

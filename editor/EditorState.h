@@ -31,17 +31,21 @@ public:
 
     /** Shows `button`'s record in one selector of the MIDI page. */
     virtual void showMidiAssignment (MappableButton& button, juce::Component& selector) = 0;
+
+    /** Makes control `id` the selection and shows it on the pages (after a bank switch the
+        selected button stands for another control). */
+    virtual void showControl (int id) = 0;
 };
 
 /** The editor-wide state: which editor runs, what is selected, the surface's slot and bank
-    view, the key grid, the drag in progress and the last key capture. One instance
+    view, the key grid and the last key capture. One instance
     (editorState()), touched only on the message thread. Pointers to components are safe
     pointers, so a component that goes away is never reached through them. */
 struct EditorState
 {
-    static constexpr int numKeyRows = 5;
-    static constexpr int keysPerRow = 16;
-    static constexpr int numKeys = numKeyRows * keysPerRow; ///< controls 101..180
+    static constexpr int numKeyRows = ordel::Device::numKeyRows;
+    static constexpr int keysPerRow = ordel::Device::keysPerRow;
+    static constexpr int numKeys = ordel::Device::numKeys; ///< controls 101..180
 
     /** The editor that owns the components (the program's MainComp), or none. */
     EditorOwner* theMainComp = nullptr;
@@ -64,13 +68,6 @@ struct EditorState
     /** The settings tab on show (0 GENERAL SETTINGS, 1 BUTTON FUNCTIONS). */
     int currentSettingsTab = 0;
 
-    // Drag and drop on the key grid -----------------------------------------------------------
-    juce::Component::SafePointer<MappableDragButton> dragSource; ///< the key being dragged
-    juce::Point<int> dragStart; ///< its position before the drag
-    bool dragMoved = false; ///< the mouse moved while the key was held
-    bool dropPending = true; ///< a drag ended and its drop has not been looked at
-    juce::Point<int> dropPoint; ///< screen position of the mouse when the last drag ended
-
     /** The last confirmed key-entry capture: its kind (an assignment kind; "hotkey" once a
         key was pressed), how many combinations, and the key presses. */
     struct KeyCapture
@@ -83,16 +80,6 @@ struct EditorState
 
     /** Back to the start-up values (for tests and for a new editor). */
     void reset() { *this = EditorState {}; }
-
-    /** Forgets the drag in progress. */
-    void resetDrag()
-    {
-        dragSource = juce::Component::SafePointer<MappableDragButton>();
-        dragStart = {};
-        dragMoved = false;
-        dropPending = true;
-        dropPoint = {};
-    }
 };
 
 /** The process-wide editor state. */
@@ -125,5 +112,8 @@ void setPaletteFunctionEnabled (const juce::String& text, bool enabled);
 
 /** Shows `button`'s record in one selector of the MIDI page. */
 void showEditorMidiAssignment (MappableButton& button, juce::Component& selector);
+
+/** Makes control `id` the selection and shows it. */
+void showEditorControl (int id);
 
 } // namespace NsQ7mira

@@ -79,10 +79,6 @@ public:
     /** Fills the palette for the current slot's DAW. */
     void refreshFunctions();
 
-    /** The trimmed, non-empty names of the DAW functions assigned in the current slot's
-        chosen DAW entry, in control order. */
-    static juce::StringArray namesInUse (const ordel::MappingDocument& document);
-
     /** Disables the palette buttons of the functions in `names` (after enabling them all). */
     void disableFunctionsInUse (const juce::StringArray& names);
 

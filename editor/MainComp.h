@@ -46,7 +46,8 @@ struct MainCompLayout
 class MainComp final : public juce::Component,
                        public juce::Button::Listener,
                        public EditorOwner,
-                       private juce::KeyListener
+                       private juce::KeyListener,
+                       private juce::AsyncUpdater
 {
 public:
     static constexpr int windowWidth = 850;
@@ -63,6 +64,10 @@ public:
     void showContextMenu() override;
     void setFunctionEnabled (const juce::String& text, bool enabled) override;
     void showMidiAssignment (MappableButton& button, juce::Component& selector) override;
+
+    /** Makes the button that stands for control `id` (on the picture or the key grid) the
+        selection, and shows the control on the pages. Nothing for an id no button stands for. */
+    void showControl (int id) override;
 
     // Editor operations -------------------------------------------------------------------
     /** The page tabs for control `id`: FUNCTION, HOTKEY, MIDI for a key, FUNCTION and MIDI
@@ -118,6 +123,10 @@ private:
     void listenToWindowKeys();
 
     void selectControl (MappableButton& button);
+    MappableButton* buttonFor (int id);
+
+    /** After a refresh the selection is shown again, once the refresh has been handled. */
+    void handleAsyncUpdate() override;
     void keepWindowInShape();
     void showCpuModel();
     juce::Component* pageOnShow() const;

@@ -2,6 +2,7 @@
 
 #include "editor/MappableButton.h"
 #include "editor/ModeComboBox.h"
+#include "model/AssignmentEdits.h"
 #include "model/DocumentEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -35,10 +36,6 @@ public:
         with the MIDI lists, else "Function", "Value 1", "Value 2". */
     void setCaptions (bool midiLists);
 
-    /** Control `id` is edited with the MIDI lists: the current DAW speaks Mackie Control
-        (or none is chosen), or the control is one of the two pedals. */
-    static bool usesMidiLists (const ordel::MappingDocument& document, int id);
-
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -46,6 +43,12 @@ private:
     void comboBoxChanged (juce::ComboBox*) override;
     void handleChange (juce::ComboBox& box, MappableButton& selected);
     void nameChanged();
+
+    /** What the lists and the name editor show now, and showing what an edit left. */
+    ordel::AssignmentEdits::MidiChoices readChoices (bool midiLists) const;
+    void showChoices (const ordel::AssignmentEdits::MidiChoices& before,
+                      const ordel::AssignmentEdits::MidiChoices& after, bool midiLists);
+    bool usesMidiLists (int id) const;
 
     void showMidiValues (int midiType, const juce::ValueTree& record);
     void selectHuiAddress (int zone, int portByte);

@@ -49,7 +49,7 @@ public:
     static constexpr int firstFader = 19; ///< faders 19..27 (channel 1..8, M)
     static constexpr int firstFaderCompanion = 28; ///< their touch controls 28..36
     static constexpr int firstFunctionButton = 207; ///< 207..212
-    static constexpr int firstPedal = 213; ///< 213, 214
+    static constexpr int firstPedal = ordel::Device::firstPedal; ///< 213, 214
 
     /** The picture of the controller, among the program's image assets. */
     static constexpr const char* backgroundImageName = "bkg/Tarsa G2.jpg";
@@ -99,6 +99,7 @@ public:
 private:
     void chooseSlot (MappableButton& button);
     void toggleDawLink (MappableButton& button);
+    bool isLinked (int link) const;
     void showBank (int bank);
     void updateSelectedSlotCaption();
     void refreshControlCaptions();

@@ -34,7 +34,10 @@ bool isPrintableAscii (const juce::String& text)
     return true;
 }
 
-int kindOf (const juce::ValueTree& record) { return Texts::parseAssignmentKind (textProperty (record, DocIds::valueType)); }
+int kindOf (const juce::ValueTree& record)
+{
+    return Texts::parseAssignmentKind (textProperty (record, DocIds::valueType));
+}
 
 bool isValidPortByte (int portByte) { return portByte == 0 || (portByte >= 0x40 && portByte <= 0x48); }
 
@@ -222,9 +225,9 @@ void writeMidiField (DocumentEditor::Transaction& edit, const Target& target, Mi
 void finishMidiChoice (DocumentEditor::Transaction& edit, const Target& target, const MidiChoices& shown,
                        const MidiStep& step, MidiOutcome& outcome)
 {
-    outcome.complete = step.cleared || step.functionChosen
-                       || (isChosen (shown.typeOrFunction) && isChosen (shown.channelOrZone)
-                           && isChosen (shown.valueOrPort));
+    outcome.complete =
+        step.cleared || step.functionChosen
+        || (isChosen (shown.typeOrFunction) && isChosen (shown.channelOrZone) && isChosen (shown.valueOrPort));
     if (!outcome.complete)
     {
         edit.leaveSlotUnmarked();
@@ -233,7 +236,8 @@ void finishMidiChoice (DocumentEditor::Transaction& edit, const Target& target, 
 
     outcome.freedFunction = target.functionCaption();
     const bool wasMidi = kindOf (target.record) == Texts::midiKind;
-    const int kind = target.midiLists ? Texts::midiKind : (target.isHuiFaderOrKnob() ? Texts::funcKind : Texts::huiKind);
+    const int kind =
+        target.midiLists ? Texts::midiKind : (target.isHuiFaderOrKnob() ? Texts::funcKind : Texts::huiKind);
     edit.set (target.record, DocIds::valueType, Texts::assignmentKindName (kind));
     if (target.midiLists && !wasMidi)
         edit.set (target.record, DocIds::name, juce::String());
@@ -365,8 +369,8 @@ Outcome assignFunction (DocumentEditor& edits, int id, int function, int slot)
         return refusedOutcome ("A knob or a fader takes its DAW function from the MIDI page's lists");
     if (target.fixed)
         return refusedOutcome ("The unit fixes what this control does on this DAW");
-    const int offered = Catalogue::isMcuDaw (*target.daw) ? Catalogue::numFunctionLabels
-                                                          : Catalogue::huiButtonFunctionCount;
+    const int offered =
+        Catalogue::isMcuDaw (*target.daw) ? Catalogue::numFunctionLabels : Catalogue::huiButtonFunctionCount;
     if (!juce::isPositiveAndBelow (function, offered))
         return refusedOutcome ("No such function: " + juce::String (function));
 
@@ -421,10 +425,10 @@ Outcome assignMidiMessage (DocumentEditor& edits, int id, const MidiMessage& mes
 
     const bool knob = MappingDocument::getControlTypeNumber (id) == Texts::knobType;
     if (knob && message.rotation > 0)
-        return applyMidiChoices (edits, id,
-                                 { MidiField::typeOrFunction, MidiField::channelOrZone, MidiField::valueOrPort,
-                                   MidiField::rotation },
-                                 choices, slot, "Assign MIDI message");
+        return applyMidiChoices (
+            edits, id,
+            { MidiField::typeOrFunction, MidiField::channelOrZone, MidiField::valueOrPort, MidiField::rotation },
+            choices, slot, "Assign MIDI message");
     return applyMidiChoices (edits, id, { MidiField::typeOrFunction, MidiField::channelOrZone, MidiField::valueOrPort },
                              choices, slot, "Assign MIDI message");
 }

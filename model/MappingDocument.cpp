@@ -29,10 +29,7 @@ const Words& words()
     return w;
 }
 
-bool isFunctionButton (int id)
-{
-    return id >= MappingDocument::firstFunctionButton && id <= MappingDocument::lastFunctionButton;
-}
+bool isFunctionButton (int id) { return Device::isKey (id); }
 
 bool isValidSlot (int slot) { return slot >= 0 && slot < MappingDocument::numSlots; }
 
@@ -129,7 +126,7 @@ void applyHuiDefaults (juce::ValueTree& entry, int daw, int id, const std::uint8
     const int lo = r[0] & 0x0F;
     const int type = MappingDocument::getControlTypeNumber (id);
     const bool none = hi <= 3 && lo == 0;
-    const bool isPedal = id == 213 || id == 214;
+    const bool isPedal = Device::isPedal (id);
 
     int a1 = -1, a2 = -1, function = 0;
     if (!none)

@@ -3,6 +3,7 @@
 // as a snapshot. The goal is a quarter of a 60 Hz frame (4 ms) for both together.
 
 #include "gui/support/EditorTestBench.h"
+#include "model/ControlRecords.h"
 
 #include "editor/ButtonSection.h"
 #include "editor/FuncSection.h"
@@ -123,7 +124,7 @@ void BM_SurfacePart_CaptionsFromTheDocument (benchmark::State& state)
     {
         for (int id = 1; id <= 214; ++id)
         {
-            auto caption = NsQ7mira::MappableButton::captionOfControl (document, id);
+            auto caption = ordel::ControlRecords::captionOf (document, id);
             benchmark::DoNotOptimize (caption);
         }
     }

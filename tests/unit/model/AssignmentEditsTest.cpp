@@ -39,9 +39,10 @@ using Properties = std::vector<std::pair<const juce::Identifier*, juce::var>>;
 
 /** Every control starts from the same record: a DAW function named "Before". */
 const Properties startingRecord {
-    { &DocIds::valueType, "func" }, { &DocIds::value, 5 }, { &DocIds::name, "Before" },  { &DocIds::type, "note" },
-    { &DocIds::chan, 0 },           { &DocIds::val1, -1 }, { &DocIds::val2, -1 },        { &DocIds::rotate, 0 },
-    { &DocIds::key, 0 },            { &DocIds::keyName, "" }, { &DocIds::diyNameQ, 0 },
+    { &DocIds::valueType, "func" }, { &DocIds::value, 5 },    { &DocIds::name, "Before" },
+    { &DocIds::type, "note" },      { &DocIds::chan, 0 },     { &DocIds::val1, -1 },
+    { &DocIds::val2, -1 },          { &DocIds::rotate, 0 },   { &DocIds::key, 0 },
+    { &DocIds::keyName, "" },       { &DocIds::diyNameQ, 0 },
 };
 
 class AssignmentEditsTest : public ::testing::Test
@@ -126,8 +127,11 @@ struct Case
 
 const Properties cubaseFunction { { &DocIds::valueType, "func" }, { &DocIds::value, 44 }, { &DocIds::name, "EQ" },
                                   { &DocIds::type, "note" },      { &DocIds::chan, 0 },   { &DocIds::val1, -1 } };
-const Properties huiFunction { { &DocIds::valueType, "func" }, { &DocIds::value, 1 }, { &DocIds::name, "Stop" },
-                               { &DocIds::val1, -1 },          { &DocIds::val2, -1 } };
+const Properties huiFunction { { &DocIds::valueType, "func" },
+                               { &DocIds::value, 1 },
+                               { &DocIds::name, "Stop" },
+                               { &DocIds::val1, -1 },
+                               { &DocIds::val2, -1 } };
 // A key keeps the name its MIDI page shows; any other control's name goes with the function.
 const Properties keyMidi { { &DocIds::valueType, "midi" }, { &DocIds::type, "cc" },     { &DocIds::chan, 3 },
                            { &DocIds::value, 7 },          { &DocIds::name, "Before" }, { &DocIds::rotate, 0 } };
@@ -135,26 +139,51 @@ const Properties buttonMidi { { &DocIds::valueType, "midi" }, { &DocIds::type, "
                               { &DocIds::value, 7 },          { &DocIds::name, "" },   { &DocIds::rotate, 0 } };
 const Properties knobMidi { { &DocIds::valueType, "midi" }, { &DocIds::type, "cc" }, { &DocIds::chan, 3 },
                             { &DocIds::value, 7 },          { &DocIds::name, "" },   { &DocIds::rotate, 2 } };
-const Properties huiSwitchStop { { &DocIds::valueType, "hui" }, { &DocIds::value, 1 },  { &DocIds::val1, 0x0E },
-                                 { &DocIds::val2, 0x43 },       { &DocIds::name, "Stop" } };
-const Properties huiKnobPan3 { { &DocIds::valueType, "func" }, { &DocIds::value, 2 },    { &DocIds::val1, 0x40 },
-                               { &DocIds::val2, 2 },           { &DocIds::name, "Pan 3" } };
-const Properties huiFaderVolume3 { { &DocIds::valueType, "func" }, { &DocIds::value, 2 }, { &DocIds::val1, 0x20 },
-                                   { &DocIds::val2, 2 },           { &DocIds::name, "Volume 3" } };
-const Properties huiKnobPan1 { { &DocIds::valueType, "func" }, { &DocIds::value, 0 }, { &DocIds::val1, 0x40 },
-                               { &DocIds::val2, 0 },           { &DocIds::name, "Pan 1" } };
-const Properties huiFaderVolume1 { { &DocIds::valueType, "func" }, { &DocIds::value, 0 }, { &DocIds::val1, 0x20 },
-                                   { &DocIds::val2, 0 },           { &DocIds::name, "Volume 1" } };
-const Properties shortcutCtrlS { { &DocIds::valueType, "hotkey" }, { &DocIds::key, keyCodeS }, { &DocIds::keyName, "S" },
-                                 { &DocIds::ctrl, 1 },             { &DocIds::shift, 0 },       { &DocIds::cmd, 0 },
-                                 { &key2, 0 },             { &DocIds::name, "" } };
+const Properties huiSwitchStop { { &DocIds::valueType, "hui" },
+                                 { &DocIds::value, 1 },
+                                 { &DocIds::val1, 0x0E },
+                                 { &DocIds::val2, 0x43 },
+                                 { &DocIds::name, "Stop" } };
+const Properties huiKnobPan3 { { &DocIds::valueType, "func" },
+                               { &DocIds::value, 2 },
+                               { &DocIds::val1, 0x40 },
+                               { &DocIds::val2, 2 },
+                               { &DocIds::name, "Pan 3" } };
+const Properties huiFaderVolume3 { { &DocIds::valueType, "func" },
+                                   { &DocIds::value, 2 },
+                                   { &DocIds::val1, 0x20 },
+                                   { &DocIds::val2, 2 },
+                                   { &DocIds::name, "Volume 3" } };
+const Properties huiKnobPan1 { { &DocIds::valueType, "func" },
+                               { &DocIds::value, 0 },
+                               { &DocIds::val1, 0x40 },
+                               { &DocIds::val2, 0 },
+                               { &DocIds::name, "Pan 1" } };
+const Properties huiFaderVolume1 { { &DocIds::valueType, "func" },
+                                   { &DocIds::value, 0 },
+                                   { &DocIds::val1, 0x20 },
+                                   { &DocIds::val2, 0 },
+                                   { &DocIds::name, "Volume 1" } };
+const Properties shortcutCtrlS { { &DocIds::valueType, "hotkey" },
+                                 { &DocIds::key, keyCodeS },
+                                 { &DocIds::keyName, "S" },
+                                 { &DocIds::ctrl, 1 },
+                                 { &DocIds::shift, 0 },
+                                 { &DocIds::cmd, 0 },
+                                 { &key2, 0 },
+                                 { &DocIds::name, "" } };
 const Properties namedKey { { &DocIds::valueType, "hotkey" }, { &DocIds::name, "My Name" }, { &DocIds::diyNameQ, 1 } };
-const Properties keyMidiBlank { { &DocIds::valueType, "midi" }, { &DocIds::type, "null" }, { &DocIds::chan, 1 },
-                                { &DocIds::name, "Before" } };
-const Properties buttonMidiBlank { { &DocIds::valueType, "midi" }, { &DocIds::type, "null" }, { &DocIds::chan, 1 },
-                                   { &DocIds::name, "" } };
-const Properties huiBlank { { &DocIds::valueType, "hui" }, { &DocIds::value, 0 }, { &DocIds::val1, -1 },
-                            { &DocIds::val2, -1 },         { &DocIds::name, "" } };
+const Properties keyMidiBlank {
+    { &DocIds::valueType, "midi" }, { &DocIds::type, "null" }, { &DocIds::chan, 1 }, { &DocIds::name, "Before" }
+};
+const Properties buttonMidiBlank {
+    { &DocIds::valueType, "midi" }, { &DocIds::type, "null" }, { &DocIds::chan, 1 }, { &DocIds::name, "" }
+};
+const Properties huiBlank { { &DocIds::valueType, "hui" },
+                            { &DocIds::value, 0 },
+                            { &DocIds::val1, -1 },
+                            { &DocIds::val2, -1 },
+                            { &DocIds::name, "" } };
 // Clearing empties a function's name and leaves a blank.
 const Properties cleared { { &DocIds::valueType, "null" }, { &DocIds::value, 0 }, { &DocIds::name, "" },
                            { &DocIds::type, "nil" },       { &DocIds::chan, 0 },  { &DocIds::val1, -1 },
@@ -573,13 +602,15 @@ TEST (AssignmentEditsCompleteness, WhatAWholeAssignmentIs)
         { "MIDI cc",
           { { &DocIds::valueType, "midi" }, { &DocIds::type, "cc" }, { &DocIds::chan, 16 }, { &DocIds::value, 127 } },
           true },
-        { "MIDI without channel", { { &DocIds::valueType, "midi" }, { &DocIds::type, "cc" }, { &DocIds::value, 1 } },
+        { "MIDI without channel",
+          { { &DocIds::valueType, "midi" }, { &DocIds::type, "cc" }, { &DocIds::value, 1 } },
           false },
         { "MIDI note out of range",
           { { &DocIds::valueType, "midi" }, { &DocIds::type, "note" }, { &DocIds::chan, 1 }, { &DocIds::value, 128 } },
           false },
         { "pitch bend", { { &DocIds::valueType, "midi" }, { &DocIds::type, "pitch" }, { &DocIds::chan, 2 } }, true },
-        { "MIDI of an unknown type", { { &DocIds::valueType, "midi" }, { &DocIds::type, "sysex" }, { &DocIds::chan, 2 } },
+        { "MIDI of an unknown type",
+          { { &DocIds::valueType, "midi" }, { &DocIds::type, "sysex" }, { &DocIds::chan, 2 } },
           false },
         { "wheel", { { &DocIds::valueType, "mouse" }, { &DocIds::keyName, "Wheel Down" } }, true },
         { "mouse without a step", { { &DocIds::valueType, "mouse" } }, false },
