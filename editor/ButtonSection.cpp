@@ -70,7 +70,8 @@ void ButtonLayer::resized()
 }
 
 //==========================================================================================
-ButtonSection::ButtonSection (ordel::DocumentEditor& edits)
+ButtonSection::ButtonSection (ordel::DocumentEditor& edits, EditorOwner& ownerToAsk)
+    : owner (ownerToAsk)
 {
     setComponentID ("buttonSection");
     setOpaque (true);
@@ -103,7 +104,7 @@ void ButtonSection::resized()
 void ButtonSection::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isPopupMenu())
-        showEditorContextMenu();
+        owner.showContextMenu();
 }
 
 } // namespace NsQ7mira

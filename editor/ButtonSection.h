@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorState.h"
 #include "editor/MappableDragButton.h"
 #include "editor/OrdelLookAndFeel.h"
 #include "model/DocumentEditor.h"
@@ -52,7 +53,7 @@ class ButtonSection final : public juce::Component, public juce::DragAndDropCont
 public:
     static constexpr int numLayers = 5;
 
-    explicit ButtonSection (ordel::DocumentEditor& edits);
+    ButtonSection (ordel::DocumentEditor& edits, EditorOwner& owner);
     ~ButtonSection() override;
 
     /** Key `index` (0..15) of block `row` (0..4): control 101 + 16 * row + index. */
@@ -67,6 +68,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
 
 private:
+    EditorOwner& owner;
     std::array<std::unique_ptr<ButtonLayer>, numLayers> layers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ButtonSection)

@@ -52,8 +52,9 @@ juce::String dawChoiceText (int daw)
 } // namespace
 
 //==========================================================================================
-FuncLayer::FuncLayer (ordel::DocumentEditor& editor)
+FuncLayer::FuncLayer (ordel::DocumentEditor& editor, EditorOwner& ownerToAsk)
     : edits (editor)
+    , owner (ownerToAsk)
 {
     paletteLook.setOutlineThickness (2.0f);
 
@@ -233,7 +234,7 @@ void FuncLayer::assign (MappableButton& clicked)
     if (outcome.editedId != id)
         PageSupport::redrawKeyColumn (id, outcome.editedId);
     PageSupport::redrawButton (selected);
-    refreshEditor();
+    owner.refreshAll();
 }
 
 void FuncLayer::paint (juce::Graphics& g)
@@ -251,9 +252,10 @@ void FuncLayer::resized()
 }
 
 //==========================================================================================
-FuncPage::FuncPage (ordel::DocumentEditor& editor)
+FuncPage::FuncPage (ordel::DocumentEditor& editor, EditorOwner& ownerToAsk)
     : edits (editor)
-    , palette (editor)
+    , owner (ownerToAsk)
+    , palette (editor, ownerToAsk)
 {
     setComponentID ("funcPage");
 
@@ -327,7 +329,7 @@ void FuncPage::comboBoxChanged (juce::ComboBox* box)
         return;
     editorState().slotDaw[(size_t) edits.getDocument().getCurrentSlotIndex()] = chosen;
 
-    refreshEditor();
+    owner.refreshAll();
     if (auto* window = getTopLevelComponent())
         window->repaint();
 }

@@ -35,8 +35,9 @@ juce::String capturedKeyText (const juce::KeyPress& key)
 }
 } // namespace
 
-HotkeyPage::HotkeyPage (ordel::DocumentEditor& editor)
+HotkeyPage::HotkeyPage (ordel::DocumentEditor& editor, EditorOwner& ownerToAsk)
     : edits (editor)
+    , owner (ownerToAsk)
 {
     setComponentID ("hotkeyPage");
 
@@ -137,7 +138,7 @@ void HotkeyPage::recordShortcut()
     }
 
     const auto outcome = ordel::AssignmentEdits::assignShortcut (edits, id, strokes);
-    setPaletteFunctionEnabled (outcome.freedFunction, true);
+    setPaletteFunctionEnabled (owner, outcome.freedFunction, true);
     if (!strokes.empty())
     {
         if (outcome.showsDisplayText)

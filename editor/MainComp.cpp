@@ -83,10 +83,10 @@ MainComp::MainComp (int productCodeToEdit)
     : productCode (productCodeToEdit)
     , link (productCodeToEdit)
     , edits (Host::getInstance()->getDocument())
-    , hotkeyPage (edits)
-    , midiPage (edits)
-    , funcSection (edits)
-    , mixerSection (edits)
+    , hotkeyPage (edits, *this)
+    , midiPage (edits, *this)
+    , funcSection (edits, *this)
+    , mixerSection (edits, *this)
 {
     setComponentID ("mainComp");
     setWantsKeyboardFocus (true);
@@ -96,7 +96,6 @@ MainComp::MainComp (int productCodeToEdit)
     tooltipWindow->setLookAndFeel (&tooltipLook);
 
     auto& state = editorState();
-    state.theMainComp = this;
     state.productCode = productCode;
     state.selectedButton = nullptr;
 
@@ -133,7 +132,7 @@ MainComp::MainComp (int productCodeToEdit)
     pageTabs.setOutline (1);
     pageTabs.setIndent (1);
     pageTabs.setColour (juce::TabbedComponent::outlineColourId, EditorColours::editorDarkGrey);
-    funcPage = std::make_unique<FuncPage> (edits);
+    funcPage = std::make_unique<FuncPage> (edits, *this);
     pageTabs.addTab ("FUNCTION", EditorColours::cadetBlue, funcPage.get(), false, 0);
     pageTabs.addTab ("HOTKEY", EditorColours::cadetBlue, &hotkeyPage, false);
     pageTabs.addTab ("MIDI", EditorColours::cadetBlue, &midiPage, false);
@@ -171,8 +170,6 @@ MainComp::~MainComp()
         window->removeKeyListener (this);
 
     auto& state = editorState();
-    if (state.theMainComp == this)
-        state.theMainComp = nullptr;
     state.selectedButton = nullptr;
 
     tooltipWindow.reset();
@@ -270,7 +267,7 @@ void MainComp::refreshAll()
 
 void MainComp::showContextMenu()
 {
-    runSurfaceContextMenu (edits);
+    runSurfaceContextMenu (edits, *this);
     repaint();
 }
 

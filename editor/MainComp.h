@@ -41,8 +41,7 @@ struct MainCompLayout
     undo and redo), and brings the device link up for as long as it lives: the Host with the
     stored mapping and the sync timer, which keeps the controller in step with every edit.
 
-    Exactly one runs at a time; it is the owner the editor's components reach through the
-    editor entry points. */
+    Exactly one runs at a time; it is the owner its components are given (EditorOwner). */
 class MainComp final : public juce::Component,
                        public juce::Button::Listener,
                        public EditorOwner,

@@ -55,8 +55,9 @@ juce::String huiFunctionLabel (int controlType, int function)
 bool hasSelection (const juce::ComboBox& box) { return box.getSelectedId() != 0; }
 } // namespace
 
-MidiPage::MidiPage (ordel::DocumentEditor& editor)
+MidiPage::MidiPage (ordel::DocumentEditor& editor, EditorOwner& ownerToAsk)
     : edits (editor)
+    , owner (ownerToAsk)
 {
     setComponentID ("midiPage");
 
@@ -247,7 +248,7 @@ void MidiPage::comboBoxChanged (juce::ComboBox* box)
     juce::Component::SafePointer<MappableButton> selection (selected);
     handleChange (*box, *selected);
 
-    refreshEditor();
+    owner.refreshAll();
     PageSupport::redrawButton (selection.getComponent());
 }
 
@@ -314,14 +315,14 @@ void MidiPage::handleChange (juce::ComboBox& box, MappableButton& selected)
 
     showChoices (choices, outcome.shown, midiLists);
     if (field != Edits::MidiField::typeOrFunction)
-        showEditorMidiAssignment (selected, box);
+        owner.showMidiAssignment (selected, box);
     if (outcome.complete)
     {
-        setPaletteFunctionEnabled (outcome.freedFunction, true);
+        setPaletteFunctionEnabled (owner, outcome.freedFunction, true);
         if (outcome.editedId != id)
             PageSupport::redrawKeyColumn (id, outcome.editedId);
     }
-    showEditorMidiAssignment (selected, typeSelector);
+    owner.showMidiAssignment (selected, typeSelector);
 }
 
 void MidiPage::nameChanged()
@@ -339,7 +340,7 @@ void MidiPage::nameChanged()
 
     if (const int owner = ordel::ControlRecords::lockOwnerOf (edits.getDocument(), id); owner > 0)
         PageSupport::redrawKeyColumn (id, owner);
-    refreshEditor();
+    owner.refreshAll();
     PageSupport::redrawButton (selection.getComponent());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorState.h"
 #include "editor/MappableButton.h"
 #include "editor/ModeComboBox.h"
 #include "model/AssignmentEdits.h"
@@ -17,7 +18,7 @@ namespace NsQ7mira
 class MidiPage : public juce::Component, private juce::ComboBox::Listener
 {
 public:
-    explicit MidiPage (ordel::DocumentEditor& edits);
+    MidiPage (ordel::DocumentEditor& edits, EditorOwner& owner);
     ~MidiPage() override;
 
     /** Shows the record of `button`'s control (or of the key it is locked to) in `selector`,
@@ -56,6 +57,7 @@ private:
     void setValueRowsVisible (bool visible);
 
     ordel::DocumentEditor& edits;
+    EditorOwner& owner;
     juce::Label typeCaption, channelCaption, valueCaption;
     juce::Label rotationCaption { {}, "Rotation Pattern" };
     juce::Label nameCaption { {}, "Name" };

@@ -109,8 +109,9 @@ int MixerSection::stripButtonId (int bank, int strip)
     return stripButtonBases[bank - 1] + strip;
 }
 
-MixerSection::MixerSection (ordel::DocumentEditor& editsToUse)
+MixerSection::MixerSection (ordel::DocumentEditor& editsToUse, EditorOwner& ownerToAsk)
     : edits (editsToUse)
+    , owner (ownerToAsk)
     , background (getImageFromResources (backgroundImageName))
 {
     setComponentID ("mixerSection");
@@ -390,7 +391,7 @@ void MixerSection::resized()
 void MixerSection::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isPopupMenu())
-        showEditorContextMenu();
+        owner.showContextMenu();
 }
 
 //==========================================================================================
@@ -438,7 +439,7 @@ void MixerSection::chooseSlot (MappableButton& button)
     editorState().currentSlot = slot;
     edits.showSlot (slot);
 
-    refreshEditor();
+    owner.refreshAll();
     if (auto* editor = getTopLevelComponent())
         editor->repaint();
 }
@@ -479,7 +480,7 @@ void MixerSection::showBank (int bank)
     // The selection now stands for the control of the new bank under the same button: the
     // editor shows that control.
     if (auto* selected = state.selectedButton.getComponent())
-        showEditorControl (selected->getItemId());
+        owner.showControl (selected->getItemId());
 }
 
 void MixerSection::comboBoxChanged (juce::ComboBox* box)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorState.h"
 #include "editor/MappableButton.h"
 #include "editor/OrdelLookAndFeel.h"
 #include "model/DocumentEditor.h"
@@ -60,7 +61,7 @@ public:
 
     /** Builds the view over the live document of `edits`, through which every change the
         user makes here goes. Takes the document's current slot as the slot on show. */
-    explicit MixerSection (ordel::DocumentEditor& edits);
+    MixerSection (ordel::DocumentEditor& edits, EditorOwner& owner);
     ~MixerSection() override;
 
     /** Brings the slot row up to date with the document: the link flags, each slot's DAW,
@@ -105,6 +106,7 @@ private:
     void refreshControlCaptions();
 
     ordel::DocumentEditor& edits;
+    EditorOwner& owner;
 
     // Declared before the buttons that use them, so they outlive them.
     OrdelLookAndFeel plainLook, slotLook, linkLook, stripLook, knobLook;

@@ -17,7 +17,7 @@ enum MenuItem
 };
 
 /** False when no control is selected (nothing happens then). */
-bool clearSelectedControl (ordel::DocumentEditor& edits)
+bool clearSelectedControl (ordel::DocumentEditor& edits, EditorOwner& owner)
 {
     auto* selected = editorState().selectedButton.getComponent();
     if (selected == nullptr || !selected->isControl())
@@ -26,7 +26,7 @@ bool clearSelectedControl (ordel::DocumentEditor& edits)
     const auto outcome = ordel::AssignmentEdits::clearControl (edits, selected->getItemId());
     if (outcome.wasRefused())
         return false;
-    setPaletteFunctionEnabled (outcome.freedFunction, true);
+    setPaletteFunctionEnabled (owner, outcome.freedFunction, true);
     return true;
 }
 } // namespace
@@ -36,7 +36,7 @@ juce::StringArray surfaceContextMenuItems()
     return { "Reset to default", "Remove this DAW", "Clear current button" };
 }
 
-void runSurfaceContextMenu (ordel::DocumentEditor& edits)
+void runSurfaceContextMenu (ordel::DocumentEditor& edits, EditorOwner& owner)
 {
     auto* dialogs = ordel::platform::services().dialogs;
     if (dialogs == nullptr)
@@ -53,7 +53,7 @@ void runSurfaceContextMenu (ordel::DocumentEditor& edits)
             break;
 
         case clearCurrentButton:
-            if (!clearSelectedControl (edits))
+            if (!clearSelectedControl (edits, owner))
                 return;
             break;
 
@@ -61,7 +61,7 @@ void runSurfaceContextMenu (ordel::DocumentEditor& edits)
             return;
     }
 
-    refreshEditor();
+    owner.refreshAll();
 }
 
 } // namespace NsQ7mira

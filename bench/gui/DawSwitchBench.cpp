@@ -19,8 +19,7 @@ struct DawSwitchScene
 {
     test::EditorTestBench bench;
     test::RecordingEditorOwner owner;
-    NsQ7mira::ScopedEditorOwner scopedOwner { owner };
-    NsQ7mira::FuncPage page { bench.edits() };
+    NsQ7mira::FuncPage page { bench.edits(), owner };
     NsQ7mira::MappableButton control;
     test::TestWindow window { page, 230, 570 };
     int daw = 0;

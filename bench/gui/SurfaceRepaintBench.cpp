@@ -25,8 +25,8 @@ struct Surface
     Surface()
     {
         bench.setSlotDaw (0, cubase);
-        mixer = std::make_unique<NsQ7mira::MixerSection> (bench.edits());
-        keys = std::make_unique<NsQ7mira::FuncSection> (bench.edits());
+        mixer = std::make_unique<NsQ7mira::MixerSection> (bench.edits(), owner);
+        keys = std::make_unique<NsQ7mira::FuncSection> (bench.edits(), owner);
         mixer->setBounds (0, 0, surfaceWidth, surfaceHeight);
         keys->setBounds (surfaceWidth, 0, surfaceWidth, surfaceHeight);
         both.setSize (2 * surfaceWidth, surfaceHeight);
@@ -35,6 +35,7 @@ struct Surface
     }
 
     ordel::test::EditorTestBench bench;
+    ordel::test::RecordingEditorOwner owner;
     juce::Component both;
     std::unique_ptr<NsQ7mira::MixerSection> mixer;
     std::unique_ptr<NsQ7mira::FuncSection> keys;

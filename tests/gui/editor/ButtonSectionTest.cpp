@@ -40,7 +40,7 @@ struct ButtonSectionTest : SurfaceTest
     void makeSection()
     {
         window.reset();
-        section = std::make_unique<FuncSection> (bench.edits());
+        section = std::make_unique<FuncSection> (bench.edits(), owner);
         section->setSize (surfaceWidth, surfaceHeight);
         for (int row = 0; row < 5; ++row)
             for (int i = 0; i < 16; ++i)

@@ -29,7 +29,7 @@ struct FuncPageTest : ::testing::Test
 {
     PageHarness harness;
     MappingDocument document = harness.bench.document();
-    FuncPage page { harness.bench.edits() };
+    FuncPage page { harness.bench.edits(), harness.owner };
 
     FuncPageTest()
     {

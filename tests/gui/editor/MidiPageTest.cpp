@@ -26,7 +26,7 @@ struct MidiPageTest : ::testing::Test
 {
     PageHarness harness;
     MappingDocument document = harness.bench.document();
-    MidiPage page { harness.bench.edits() };
+    MidiPage page { harness.bench.edits(), harness.owner };
 
     MidiPageTest()
     {

@@ -40,7 +40,7 @@ struct MixerSectionTest : SurfaceTest
     void makeMixer()
     {
         window.reset();
-        mixer = std::make_unique<MixerSection> (bench.edits());
+        mixer = std::make_unique<MixerSection> (bench.edits(), owner);
         mixer->setSize (surfaceWidth, surfaceHeight);
         for (auto* child : mixer->getChildren())
             if (auto* button = dynamic_cast<juce::Button*> (child))

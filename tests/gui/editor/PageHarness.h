@@ -67,7 +67,6 @@ public:
     juce::Component* window() { return testWindow.get(); }
 
 private:
-    NsQ7mira::ScopedEditorOwner scopedOwner { owner };
     std::array<std::unique_ptr<NsQ7mira::MappableButton>, 80> keys;
     std::unique_ptr<TestWindow> testWindow;
 };
