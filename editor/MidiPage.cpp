@@ -338,8 +338,8 @@ void MidiPage::nameChanged()
     // and the refresh puts the stored name back into the editor.
     Edits::nameMidiAssignment (edits, id, nameEditor.getText(), readChoices (usesMidiLists (id)));
 
-    if (const int owner = ordel::ControlRecords::lockOwnerOf (edits.getDocument(), id); owner > 0)
-        PageSupport::redrawKeyColumn (id, owner);
+    if (const int lockOwner = ordel::ControlRecords::lockOwnerOf (edits.getDocument(), id); lockOwner > 0)
+        PageSupport::redrawKeyColumn (id, lockOwner);
     owner.refreshAll();
     PageSupport::redrawButton (selection.getComponent());
 }

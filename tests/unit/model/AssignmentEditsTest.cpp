@@ -581,13 +581,13 @@ TEST_F (AssignmentEditsTest, SlotsTheirDawsAndLinks)
 
 TEST (AssignmentEditsCompleteness, WhatAWholeAssignmentIs)
 {
-    struct Case
+    struct RecordCase
     {
         const char* what;
         Properties properties;
         bool complete;
     };
-    const Case cases[] {
+    const RecordCase cases[] {
         { "never assigned", { { &DocIds::valueType, "nil" } }, false },
         { "explicit blank", { { &DocIds::valueType, "null" } }, true },
         { "unknown kind", { { &DocIds::valueType, "sparkle" } }, false },
