@@ -40,18 +40,20 @@ void MappableDragButton::mouseDown (const juce::MouseEvent& event)
 {
     // Turning the key on is what selects it in the editor.
     setToggleState (true, juce::sendNotification);
+    dragStarted = false;
     MappableButton::mouseDown (event);
 }
 
 void MappableDragButton::mouseDrag (const juce::MouseEvent& event)
 {
     MappableButton::mouseDrag (event);
-    if (event.getDistanceFromDragStart() < dragThreshold)
+    if (dragStarted || event.getDistanceFromDragStart() < dragThreshold)
         return;
 
     auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
-    if (container == nullptr || container->isDragAndDropActive())
+    if (container == nullptr)
         return;
+    dragStarted = true;
 
     // The picture follows the mouse from where the key was taken; the key stays in its place.
     const auto picture = createComponentSnapshot (getLocalBounds());

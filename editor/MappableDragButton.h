@@ -38,6 +38,8 @@ private:
     static int draggedKeyOf (const SourceDetails&);
 
     ordel::DocumentEditor& edits;
+    bool dragStarted = false; ///< this press has started its drag (a picture of an earlier drop
+                              ///< may still be fading out)
     bool dropHovering = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MappableDragButton)

@@ -279,10 +279,18 @@ TEST_F (ButtonSectionTest, ADragThroughJucesDragAndDropLeavesNothingDrawnOverThe
     for (int step = 1; step <= 8; ++step)
         UserInput::dragTo (key (101), juce::Point<int> (30, 17) + offset * step / 8);
     EXPECT_TRUE (keys().isDragAndDropActive()) << "the grid carries the drag";
+    const auto duringDrag = saveScreenshot (keys(), testName() + "-during");
     UserInput::release (key (117), { 30, 17 });
-    pump (20);
 
-    EXPECT_FALSE (keys().isDragAndDropActive());
+    // The picture fades where it was let go and is gone.
+    const auto onlyTheBlocksLeft = [this]
+    {
+        for (auto* child : keys().getChildren())
+            if (dynamic_cast<ButtonLayer*> (child) == nullptr)
+                return false;
+        return !keys().isDragAndDropActive();
+    };
+    EXPECT_TRUE (pumpUntil (onlyTheBlocksLeft, 3000));
     EXPECT_EQ (ordel::textProperty (record (117), DocIds::name), "Dragged");
     EXPECT_EQ (ordel::textProperty (record (101), DocIds::name), "Target");
     EXPECT_EQ (slotFlags().slotChanged, (std::array<bool, 3> { true, false, false }));
@@ -293,7 +301,6 @@ TEST_F (ButtonSectionTest, ADragThroughJucesDragAndDropLeavesNothingDrawnOverThe
     ASSERT_TRUE (bench.edits().undo());
     EXPECT_FALSE (bench.edits().canUndo());
     UserInput::moveTo (keys(), away);
-    pump (300); // a refused drop's picture would still be flying back now
     paintNow();
     const auto after = snapshotOf (keys());
     ASSERT_EQ (after.getBounds(), before.getBounds());
@@ -302,7 +309,7 @@ TEST_F (ButtonSectionTest, ADragThroughJucesDragAndDropLeavesNothingDrawnOverThe
         for (int x = 0; x < before.getWidth(); ++x)
             if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
                 ++differing;
-    EXPECT_EQ (differing, 0);
+    EXPECT_EQ (differing, 0) << duringDrag;
     for (auto* child : keys().getChildren())
         EXPECT_NE (dynamic_cast<ButtonLayer*> (child), nullptr) << "something besides the blocks was left in the grid";
     if (differing != 0)
