@@ -110,6 +110,21 @@ std::vector<Include> includesBelow (const juce::File& root, const juce::StringAr
 }
 
 const juce::StringArray layeredFolders { "platform", "catalogue", "model", "link", "upgrader", "editor", "app", "sim" };
+
+/** The core's own workings, which the windows never touch: the editor and the wizard change
+    the mapping through the door for edits (model/DocumentEditor, model/AssignmentEdits) and
+    reach the unit through the link's entry points (link/EditorLink: send a slot now, pause
+    the link), never through the flags, images, files and timers behind them. */
+const juce::StringArray coreInternalHeaders {
+    "model/SlotFlags.h",   "link/LinkState.h",      "model/SlotEncoder.h", "link/MappingTransfer.h",
+    "link/MyTimer.h",      "model/MappingStore.h",  "model/StateFile.h",   "model/AtomicWrite.h",
+    "model/TreeFromXml.h", "model/TreeXmlWriter.h", "model/SinFold.h",
+};
+
+bool mayNotUseCoreInternals (const juce::String& path)
+{
+    return path.startsWith ("editor/") || path.startsWith ("upgrader/wizard/");
+}
 } // namespace
 
 TEST (Layering, EveryFolderIncludesOnlyTheLayersUnderIt)
@@ -157,6 +172,8 @@ TEST (Layering, EveryFolderIncludesOnlyTheLayersUnderIt)
         }
         if (to->level > from->level)
             violations.add (where + " (" + from->name + " may not use " + to->name + ")");
+        if (mayNotUseCoreInternals (include.file) && coreInternalHeaders.contains (include.header))
+            violations.add (where + " (the windows edit through the door and the link's entry points only)");
     }
 
     EXPECT_TRUE (violations.isEmpty()) << violations.joinIntoString ("\n");
