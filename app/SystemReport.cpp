@@ -2,7 +2,7 @@
 
 #include "link/Host.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
+#include "catalogue/ProductCatalogue.h"
 
 #include <unistd.h>
 

@@ -18,7 +18,7 @@
 #include "model/Values.h"
 #include "platform/Services.h"
 #include "upgrader/ProcessorChecks.h"
-#include "upgrader/ProductCatalogue.h"
+#include "catalogue/ProductCatalogue.h"
 
 namespace NsQ7mira
 {

@@ -3,7 +3,7 @@
 #include "link/LinkState.h"
 #include "link/MappingTransfer.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
+#include "catalogue/ProductCatalogue.h"
 
 namespace NsQ7mira
 {

@@ -7,7 +7,7 @@
 #include "model/SlotEncoder.h"
 #include "model/SlotFlags.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
+#include "catalogue/ProductCatalogue.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "model/SafeFiles.h"
 #include "model/SinFold.h"
 #include "platform/Services.h"
-#include "upgrader/UpgraderState.h"
+#include "catalogue/UpgraderState.h"
 
 namespace vantor
 {

@@ -2,7 +2,7 @@
 
 #include "model/SafeFiles.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
+#include "catalogue/ProductCatalogue.h"
 
 namespace vantor
 {

@@ -3,8 +3,8 @@
 #include "model/SafeFiles.h"
 #include "model/UntrustedXml.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
-#include "upgrader/UpgraderState.h"
+#include "catalogue/ProductCatalogue.h"
+#include "catalogue/UpgraderState.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 

@@ -1,9 +1,9 @@
 #include "upgrader/wizard/DeviceSelectComponent.h"
 
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
+#include "catalogue/ProductCatalogue.h"
 #include "upgrader/UpgradeSteps.h"
-#include "upgrader/UpgraderState.h"
+#include "catalogue/UpgraderState.h"
 
 namespace vantor
 {

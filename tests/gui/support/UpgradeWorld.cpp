@@ -3,7 +3,7 @@
 #include "sim/BlhostStandinFolder.h"
 #include "support/BuiltFiles.h"
 #include "upgrader/BootloaderMidiHandler.h"
-#include "upgrader/UpgraderState.h"
+#include "catalogue/UpgraderState.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 

@@ -4,7 +4,7 @@
 #include "UserInput.h"
 
 #include "support/LoopbackHttpServer.h"
-#include "upgrader/ProductCatalogue.h"
+#include "catalogue/ProductCatalogue.h"
 #include "upgrader/wizard/FirmwareUpgradeComponent.h"
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "gui/support/UpgradeWorld.h"
 
 #include "support/SimulatedMidiUnit.h"
-#include "upgrader/UpgraderState.h"
+#include "catalogue/UpgraderState.h"
 #include "upgrader/wizard/DeviceSelectComponent.h"
 #include "upgrader/wizard/FirmwareSelectComponent.h"
 

@@ -8,7 +8,7 @@
 #include "sim/BlhostStandinFolder.h"
 #include "support/SimulatedMidiUnit.h"
 #include "upgrader/UpgradeSteps.h"
-#include "upgrader/UpgraderState.h"
+#include "catalogue/UpgraderState.h"
 #include "upgrader/wizard/DeviceSelectComponent.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "upgrader/BlhostDriver.h"
-#include "upgrader/UpgraderState.h"
+#include "catalogue/UpgraderState.h"
 
 #include "sim/BlhostStandinFolder.h"
 #include "support/BuiltFiles.h"

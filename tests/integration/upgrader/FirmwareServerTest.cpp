@@ -1,5 +1,5 @@
 #include "upgrader/FirmwareCatalogue.h"
-#include "upgrader/UpgraderState.h"
+#include "catalogue/UpgraderState.h"
 
 #include "support/LoopbackHttpServer.h"
 #include "support/TestServices.h"

@@ -12,8 +12,8 @@
 #include "support/TestServices.h"
 #include "upgrader/FirmwareCatalogue.h"
 #include "upgrader/ProcessorChecks.h"
-#include "upgrader/ProductCatalogue.h"
-#include "upgrader/UpgraderState.h"
+#include "catalogue/ProductCatalogue.h"
+#include "catalogue/UpgraderState.h"
 
 #include <gtest/gtest.h>
 

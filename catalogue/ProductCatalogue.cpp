@@ -1,7 +1,7 @@
-#include "upgrader/ProductCatalogue.h"
+#include "catalogue/ProductCatalogue.h"
 
 #include "platform/Services.h"
-#include "upgrader/UpgraderState.h"
+#include "catalogue/UpgraderState.h"
 
 #include <algorithm>
 
