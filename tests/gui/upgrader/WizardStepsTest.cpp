@@ -579,14 +579,14 @@ TEST (WizardEscape, TheStepPressedAfterItRunsAsIfItHadNeverBeenPressed)
             screen = std::make_unique<WizardOnScreen> (model, catalogueMode);
             titles = std::make_unique<TitleLog> (screen->wizard());
         }
-        int requestsFor (const juce::String& path) const
+        int requestsFor (const juce::String& path)
         {
             int count = 0;
             for (const auto& requested : world.server().requestedPaths())
                 count += requested == path ? 1 : 0;
             return count;
         }
-        juce::String boxes() const
+        juce::String boxes()
         {
             juce::StringArray lines;
             for (const auto& box : world.dialogs().shown())
