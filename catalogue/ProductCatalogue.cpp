@@ -1,7 +1,7 @@
 #include "catalogue/ProductCatalogue.h"
 
-#include "platform/Services.h"
 #include "catalogue/UpgraderState.h"
+#include "platform/Services.h"
 
 #include <algorithm>
 

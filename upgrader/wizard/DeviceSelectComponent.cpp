@@ -1,9 +1,9 @@
 #include "upgrader/wizard/DeviceSelectComponent.h"
 
-#include "platform/Services.h"
 #include "catalogue/ProductCatalogue.h"
-#include "upgrader/UpgradeSteps.h"
 #include "catalogue/UpgraderState.h"
+#include "platform/Services.h"
+#include "upgrader/UpgradeSteps.h"
 
 namespace vantor
 {

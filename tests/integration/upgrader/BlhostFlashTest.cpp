@@ -1,5 +1,5 @@
-#include "upgrader/BlhostDriver.h"
 #include "catalogue/UpgraderState.h"
+#include "upgrader/BlhostDriver.h"
 
 #include "sim/BlhostStandinFolder.h"
 #include "support/BuiltFiles.h"

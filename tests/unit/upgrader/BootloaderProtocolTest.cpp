@@ -1,5 +1,5 @@
-#include "upgrader/BootloaderMidiHandler.h"
 #include "catalogue/ProductCatalogue.h"
+#include "upgrader/BootloaderMidiHandler.h"
 
 #include "support/TestServices.h"
 

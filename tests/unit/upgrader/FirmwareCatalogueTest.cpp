@@ -1,5 +1,5 @@
-#include "upgrader/FirmwareCatalogue.h"
 #include "catalogue/UpgraderState.h"
+#include "upgrader/FirmwareCatalogue.h"
 
 #include "support/TestServices.h"
 
