@@ -2,6 +2,7 @@
 
 #include "catalogue/AssignmentTexts.h"
 #include "catalogue/DawCatalogue.h"
+#include "catalogue/ProductCatalogue.h"
 #include "editor/DeviceSelectComponent.h"
 #include "editor/EditorColours.h"
 #include "editor/EditorCommands.h"
@@ -16,7 +17,6 @@
 #include "model/Values.h"
 #include "platform/Services.h"
 #include "upgrader/ProcessorChecks.h"
-#include "upgrader/ProductCatalogue.h"
 
 namespace NsQ7mira
 {
