@@ -1,12 +1,12 @@
 #include "link/MappingSend.h"
 
+#include "catalogue/ProductCatalogue.h"
 #include "link/Host.h"
 #include "link/LinkListener.h"
 #include "link/LinkState.h"
 #include "link/MyTimer.h"
 #include "model/SlotFlags.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
 
 #include <algorithm>
 #include <memory>

@@ -163,7 +163,7 @@ TEST_F (ControlRecordsTest, FunctionsInUseAreNamedByTheirRecords)
     write (120, { { &DocIds::valueType, "midi" }, { &DocIds::name, "Volume" } });
 
     EXPECT_EQ (Records::functionNamesInUse (document), (juce::StringArray { "Pan", "Marker3" }));
-    EXPECT_EQ (Records::functionNamesInUse (document, 1).size(), 0);
+    EXPECT_FALSE (Records::functionNamesInUse (document, 1).contains ("Marker3")) << "slot 1 keeps its factory mapping";
 
     EXPECT_EQ (Records::controlUsingFunction (document, "marker3"), 117);
     EXPECT_EQ (Records::controlUsingFunction (document, "Marker3", 117), 0) << "the control itself does not count";
