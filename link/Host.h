@@ -82,6 +82,8 @@ public:
     juce::Result saveMappingFile (const juce::File& file) { return store.saveMappingFile (file); }
     juce::Result loadMappingFile (const juce::File& file) { return store.loadMappingFile (file); }
     ordel::MappingStore& getStore() { return store; }
+    /** The mapping file last loaded or saved in this run; none before. */
+    juce::File getMappingFile() const { return store.getMappingFile(); }
 
     // Device --------------------------------------------------------------------------
     juce::String getDeviceName() const { return deviceName; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace
 {
@@ -196,4 +197,29 @@ TEST (SystemProcessRunner, AProgramThatCannotBeStartedSaysSo)
     const auto output = makeSystemProcessRunner()->run ({ "/nonexistent/q7mira-tool", "-u" }, 5000);
     EXPECT_FALSE (output.started);
     EXPECT_TRUE (output.standardOutput.isEmpty());
+}
+
+// A viewer started for the user goes on by itself: in a session of its own (so the caller's
+// group kills never reach it), with the argument vector as given and no terminal to write to.
+TEST (SystemProcessRunner, AProgramStartedDetachedRunsOnInASessionOfItsOwn)
+{
+    const juce::TemporaryFile report;
+    const auto path = report.getFile().getFullPathName();
+    // Writes its own session id, then its arguments, and stays a moment.
+    const juce::String script = "cut -d' ' -f6 /proc/$$/stat > \"$0.tmp\"; printf '%s\\n' \"$@\" >> \"$0.tmp\"; "
+                                "mv \"$0.tmp\" \"$0\"; sleep 1";
+    ASSERT_TRUE (makeSystemProcessRunner()->startDetached ({ "sh", "-c", script, path, "a b", "$(echo c)" }));
+
+    const auto end = juce::Time::getMillisecondCounter() + 20000;
+    while (!report.getFile().existsAsFile() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (10);
+    juce::StringArray lines;
+    lines.addLines (report.getFile().loadFileAsString().trimEnd());
+    ASSERT_EQ (lines.size(), 3) << lines.joinIntoString ("|");
+    EXPECT_NE (lines[0].getIntValue(), (int) getsid (0)) << "it runs in the caller's session";
+    EXPECT_EQ (lines[1], "a b");
+    EXPECT_EQ (lines[2], "$(echo c)");
+
+    EXPECT_FALSE (makeSystemProcessRunner()->startDetached ({ "/nonexistent/viewer", "x.pdf" }));
+    EXPECT_FALSE (makeSystemProcessRunner()->startDetached ({}));
 }
