@@ -1,5 +1,7 @@
 #include "TestServices.h"
 
+#include "upgrader/UsbAccess.h"
+
 namespace ordel::test
 {
 
@@ -17,6 +19,16 @@ TestServices::TestServices (double clockScale)
     replacement.settings.cacheFolder = temporaryRoot.getChildFile ("cache/VantorAudio/Q7Mira");
     replacement.settings.firmwareServerBaseUrl = "http://127.0.0.1:9/";
     replacement.settings.blhostTool = temporaryRoot.getChildFile ("no-blhost");
+    // USB access as a user at the desktop has it where the package is installed and no unit
+    // waits in its bootloader; a test that looks at USB access changes these.
+    replacement.settings.superuser = false;
+    replacement.settings.usbDevicesFolder = temporaryRoot.getChildFile ("sys/bus/usb/devices");
+    replacement.settings.deviceNodesFolder = temporaryRoot.getChildFile ("dev");
+    replacement.settings.udevRuleFolders = { temporaryRoot.getChildFile ("etc/udev/rules.d"),
+                                             temporaryRoot.getChildFile ("lib/udev/rules.d") };
+    const auto rule = replacement.settings.udevRuleFolders.getLast().getChildFile (udevRuleFileName);
+    rule.create();
+    rule.replaceWithText (programUdevRule());
     scope = std::make_unique<platform::ScopedServices> (replacement);
 }
 

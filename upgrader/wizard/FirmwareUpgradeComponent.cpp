@@ -6,6 +6,7 @@
 #include "upgrader/ProcessorChecks.h"
 #include "upgrader/ProductCatalogue.h"
 #include "upgrader/UpgraderState.h"
+#include "upgrader/UsbAccess.h"
 #include "upgrader/wizard/DeviceSelectComponent.h"
 #include "upgrader/wizard/FirmwareSelectComponent.h"
 
@@ -550,7 +551,9 @@ void FirmwareUpgradeComponent::runEnterStep()
     {
         setStep (0);
         if (!s.repeatTestMode)
-            showBox (Icon::warning, titlePrefix, entered.getErrorMessage());
+            showBox (Icon::warning, titlePrefix,
+                     entered.getErrorMessage()
+                         + ordel::usbAccessLineAfterFailedEntry (entered.getErrorMessage(), s.blhostDevice));
     }
 }
 
