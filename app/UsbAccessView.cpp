@@ -107,9 +107,9 @@ void UsbAccessView::runWithPkexec()
     // outcome comes back to the message thread, to this view if it still exists.
     juce::Component::SafePointer<UsbAccessView> self (this);
     std::thread (
-        [self, check = shown, tools = tools, processes]
+        [self, check = shown, steps = tools, processes]
         {
-            const auto result = ordel::runUsbAccessStepsWithPkexec (check, tools, *processes);
+            const auto result = ordel::runUsbAccessStepsWithPkexec (check, steps, *processes);
             juce::MessageManager::callAsync (
                 [self, result]
                 {

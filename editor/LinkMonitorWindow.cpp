@@ -5,6 +5,9 @@
 #include "model/AtomicWrite.h"
 #include "platform/Services.h"
 
+#include <cmath>
+#include <limits>
+
 namespace NsQ7mira
 {
 namespace
@@ -409,7 +412,8 @@ bool LinkMonitorView::keyPressed (const juce::KeyPress& key)
         const auto step = key.getKeyCode() == juce::KeyPress::upKey ? -1 : 1;
         const auto next =
             juce::jlimit (0, juce::jmax (0, log.size() - 1), current < 0 ? log.size() - 1 : current + step);
-        list.selectRow (next, key.getModifiers().withoutMouseButtons() & juce::ModifierKeys::shiftModifier);
+        list.selectRow (next, key.getModifiers().isShiftDown() ? juce::ModifierKeys (juce::ModifierKeys::shiftModifier)
+                                                               : juce::ModifierKeys());
         const auto top = (int) log.getLineOfRow (next) * LinkMonitorList::lineHeight;
         const auto bottom = top + log[next].lines * LinkMonitorList::lineHeight;
         if (top < viewport.getViewPositionY())

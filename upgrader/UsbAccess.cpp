@@ -492,7 +492,7 @@ juce::Result runUsbAccessStepsWithPkexec (const UsbAccessCheck& check, const Pri
                                                   folder.deleteRecursively();
                                           } };
     const auto ruleFile = folder.getChildFile (udevRuleFileName);
-    if (folder != juce::File() && !ruleFile.replaceWithText (programUdevRule()))
+    if (folder != juce::File() && !ruleFile.replaceWithText (programUdevRule(), false, false, "\n"))
         return juce::Result::fail ("Could not write the rule into " + folder.getFullPathName());
 
     for (const auto& step : usbAccessPkexecSteps (check, tools, ruleFile))

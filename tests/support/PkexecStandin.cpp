@@ -8,7 +8,7 @@ namespace
 {
 void writeScript (const juce::File& file, const juce::String& text)
 {
-    file.replaceWithText (text);
+    file.replaceWithText (text, false, false, "\n");
     file.setExecutePermission (true);
 }
 
@@ -38,11 +38,11 @@ PkexecStandin::PkexecStandin()
                        "line=''\n"
                        "for argument in \"$@\"; do line=\"$line${line:+ | }$argument\"; done\n"
                        "printf '%s\\n' \"$line\" >> \"$dir/calls\"\n"
-                       "case \"$1\" in */install) stat -c '%a' \"$(dirname \"$6\")\" >> \"$dir/modes\" ;; esac\n"
+                       "case \"$1\" in */install) stat -c '%a' \"$(dirname \"$5\")\" >> \"$dir/modes\" ;; esac\n"
                        "if [ \"$(cat \"$dir/dismiss\" 2>/dev/null)\" = \"$count\" ]; then exit 126; fi\n"
                        "exec \"$@\"\n");
     writeScript (bin.getChildFile ("udevadm"), "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + dir + "/udevadm-calls'\n");
-    bin.getChildFile ("install").createSymbolicLink (juce::File ("/usr/bin/install"), true);
+    juce::File ("/usr/bin/install").createSymbolicLink (bin.getChildFile ("install"), false);
     ::setenv ("PATH", dir.toRawUTF8(), 1);
 }
 
@@ -52,7 +52,10 @@ PkexecStandin::~PkexecStandin()
     bin.deleteRecursively();
 }
 
-void PkexecStandin::dismissCall (int call) { bin.getChildFile ("dismiss").replaceWithText (juce::String (call)); }
+void PkexecStandin::dismissCall (int call)
+{
+    bin.getChildFile ("dismiss").replaceWithText (juce::String (call), false, false, "\n");
+}
 
 juce::StringArray PkexecStandin::calls() const { return linesOf (bin.getChildFile ("calls")); }
 

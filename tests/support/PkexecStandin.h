@@ -19,7 +19,8 @@ public:
     /** The call (1, 2, ...) answered with exit code 126 as a dismissed dialog; 0: none. */
     void dismissCall (int call);
 
-    /** Each call's arguments, one call a line, the arguments separated by " | ". */
+    /** Each call's arguments (what pkexec was asked to run), one call a line, the
+        arguments separated by " | ". */
     juce::StringArray calls() const;
     juce::StringArray udevadmCalls() const;
     /** For each install through pkexec: the mode of the folder its source file lay in. */

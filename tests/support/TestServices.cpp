@@ -28,7 +28,7 @@ TestServices::TestServices (double clockScale)
                                              temporaryRoot.getChildFile ("lib/udev/rules.d") };
     const auto rule = replacement.settings.udevRuleFolders.getLast().getChildFile (udevRuleFileName);
     rule.create();
-    rule.replaceWithText (programUdevRule());
+    rule.replaceWithText (programUdevRule(), false, false, "\n");
     scope = std::make_unique<platform::ScopedServices> (replacement);
 }
 

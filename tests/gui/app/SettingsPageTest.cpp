@@ -223,8 +223,8 @@ juce::File addUnitInBootloader (ordel::test::TestServices& services)
 {
     const auto device = services.settings().usbDevicesFolder.getChildFile ("1-4");
     device.getChildFile ("1-4:1.0/0003:15A2:0073.0002/hidraw/hidraw1").createDirectory();
-    device.getChildFile ("idVendor").replaceWithText ("15a2\n");
-    device.getChildFile ("idProduct").replaceWithText ("0073\n");
+    device.getChildFile ("idVendor").replaceWithText ("15a2\n", false, false, "\n");
+    device.getChildFile ("idProduct").replaceWithText ("0073\n", false, false, "\n");
     services.settings().deviceNodesFolder.getChildFile ("hidraw1").create();
     return device;
 }

@@ -20,8 +20,8 @@ juce::File unitWaitingWithoutRule (TestServices& services)
         folder.deleteRecursively();
     const auto device = services.settings().usbDevicesFolder.getChildFile ("3-2");
     device.createDirectory();
-    device.getChildFile ("idVendor").replaceWithText ("15a2\n");
-    device.getChildFile ("idProduct").replaceWithText ("0073\n");
+    device.getChildFile ("idVendor").replaceWithText ("15a2\n", false, false, "\n");
+    device.getChildFile ("idProduct").replaceWithText ("0073\n", false, false, "\n");
     device.getChildFile ("3-2:1.0/0003:15A2:0073.0004/hidraw/hidraw2").createDirectory();
     services.settings().deviceNodesFolder.getChildFile ("hidraw2").create();
     return device;
@@ -45,14 +45,14 @@ TEST (UsbAccessThroughPkexec, InstallsTheRuleReloadsUdevAndTriggersTheUnit)
     const auto calls = standin.calls();
     ASSERT_EQ (calls.size(), 3) << calls.joinIntoString ("\n");
     const auto target = services.settings().udevRuleFolders.getFirst().getChildFile ("70-q7mira-ordel.rules");
-    const auto pkexec = tools.pkexec.getFullPathName();
     const auto install = tools.install.getFullPathName();
     const auto udevadm = tools.udevadm.getFullPathName();
     const auto source =
         calls[0].fromLastOccurrenceOf (" | 0644 | ", false, false).upToFirstOccurrenceOf (" | ", false, false);
-    EXPECT_EQ (calls[0], pkexec + " | " + install + " | -D | -m | 0644 | " + source + " | " + target.getFullPathName());
-    EXPECT_EQ (calls[1], pkexec + " | " + udevadm + " | control | --reload-rules");
-    EXPECT_TRUE (calls[2].startsWith (pkexec + " | " + udevadm + " | trigger | --parent-match=")) << calls[2];
+    // What pkexec was asked to run (the stand-in records its arguments).
+    EXPECT_EQ (calls[0], install + " | -D | -m | 0644 | " + source + " | " + target.getFullPathName());
+    EXPECT_EQ (calls[1], udevadm + " | control | --reload-rules");
+    EXPECT_TRUE (calls[2].startsWith (udevadm + " | trigger | --parent-match=")) << calls[2];
     EXPECT_TRUE (calls[2].endsWith ("/sys/bus/usb/devices/3-2")) << calls[2];
     EXPECT_EQ (
         standin.udevadmCalls(),

@@ -56,8 +56,8 @@ struct FakeMachine
     {
         const auto device = devices().getChildFile (name);
         device.createDirectory();
-        device.getChildFile ("idVendor").replaceWithText (vendor + "\n");
-        device.getChildFile ("idProduct").replaceWithText (product + "\n");
+        device.getChildFile ("idVendor").replaceWithText (vendor + "\n", false, false, "\n");
+        device.getChildFile ("idProduct").replaceWithText (product + "\n", false, false, "\n");
         if (hidraw.isNotEmpty())
         {
             const auto hid = device.getChildFile (name + ":1.0")
@@ -70,7 +70,8 @@ struct FakeMachine
 
     void writeRule (const juce::File& folder, const juce::String& name, const juce::String& text)
     {
-        folder.getChildFile (name).replaceWithText (text == ourRule ? ordel::programUdevRule() : text);
+        folder.getChildFile (name).replaceWithText (text == ourRule ? ordel::programUdevRule() : text, false, false,
+                                                    "\n");
     }
 
     ordel::UsbAccessPlaces places() const
