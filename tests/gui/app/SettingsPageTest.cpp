@@ -255,8 +255,15 @@ TEST_F (SettingsPage, TheUsbAccessRowSaysWhetherFlashingWillWork)
     EXPECT_FALSE (commands->isVisible());
     EXPECT_FALSE (copy->isVisible());
 
-    // No rule, and a unit that waits in its bootloader.
+    // No rule: flashing would fail.
     removeRules (services);
+    view.refresh();
+    EXPECT_TRUE (view.getReport().usbAccess.accessMissing());
+    EXPECT_TRUE (commands->isShowing());
+    window.setBackgroundColour (SystemReportView::background); // as on the page
+    ordel::test::saveScreenshot (window, "SettingsPageUsbAccessMissing");
+
+    // No rule, and a unit that waits in its bootloader.
     const auto device = addUnitInBootloader (services);
     view.refresh();
     EXPECT_TRUE (summary->getText().startsWith ("No udev rule gives the user at the desktop access to the unit's "
@@ -292,7 +299,6 @@ TEST_F (SettingsPage, CopyCommandAndRunWithPkexecGiveTheAccess)
         << summary->getText();
     EXPECT_TRUE (view.getReport().toText().contains ("USB access:\n  No udev rule")) << view.getReport().toText();
     EXPECT_TRUE (view.getReport().toText().contains ("  Commands:\n    sudo tee ")) << view.getReport().toText();
-    ordel::test::saveScreenshot (view, "SettingsPageUsbAccessMissing");
 
     juce::SystemClipboard::copyTextToClipboard ({});
     ordel::test::UserInput::click (*copy);
