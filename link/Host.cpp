@@ -1,10 +1,7 @@
 #include "link/Host.h"
 
-<<<<<<< HEAD
 #include "catalogue/ProductCatalogue.h"
-=======
 #include "link/LinkMonitor.h"
->>>>>>> monitor
 #include "link/LinkState.h"
 #include "link/MappingTransfer.h"
 #include "platform/Services.h"

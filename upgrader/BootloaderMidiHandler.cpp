@@ -1,10 +1,7 @@
 #include "upgrader/BootloaderMidiHandler.h"
 
-<<<<<<< HEAD
 #include "catalogue/ProductCatalogue.h"
-=======
 #include "link/LinkMonitor.h"
->>>>>>> monitor
 #include "model/SafeFiles.h"
 #include "platform/Services.h"
 
