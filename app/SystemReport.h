@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MidiPorts.h"
+#include "upgrader/UsbAccess.h"
 
 #include <juce_core/juce_core.h>
 
@@ -34,6 +35,8 @@ struct SystemReport
 
     juce::File stateFile, configFolder, cacheFolder;
     juce::String firmwareServer;
+
+    ordel::UsbAccessCheck usbAccess; ///< whether the unit's bootloader can be flashed
 
     /** The whole report as plain text, for the clipboard. */
     juce::String toText() const;
