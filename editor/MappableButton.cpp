@@ -44,8 +44,10 @@ void MappableButton::setFromRecord (const juce::ValueTree& record)
 juce::ValueTree MappableButton::recordShownFor (const ordel::MappingDocument& document, int id)
 {
     auto record = document.getControl (id);
+    // As the encoder reads a lock: only a "lockBy" above 0 names another control, so the
+    // editor shows and edits the record the controller is sent.
     const int lockBy = ordel::intProperty (record, DocIds::lockBy, 0);
-    if (lockBy != 0)
+    if (lockBy > 0)
         record = document.getControl (lockBy);
     return record;
 }

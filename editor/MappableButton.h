@@ -70,7 +70,7 @@ public:
     static juce::String captionOfControl (const ordel::MappingDocument& document, int id);
 
     /** The record a control's caption and pages follow: its own, or that of the key it is
-        locked to. Invalid for ids outside 1..226. */
+        locked to ("lockBy" above 0). Invalid for ids outside 1..226, and for a lock to one. */
     static juce::ValueTree recordShownFor (const ordel::MappingDocument& document, int id);
 
 private:
