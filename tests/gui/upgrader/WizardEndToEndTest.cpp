@@ -208,27 +208,27 @@ TEST (WizardEndToEnd, AUnitFlashedOverMidiStepByStep)
     EXPECT_EQ (wizard.getMidiInputHandler()->getImageSize(), (int) image.getSize());
 
     // Upgrade: the upload, its progress to the end, the result box.
+    // What the wizard shows is sampled whenever the upload begins a wait (for a reply, or
+    // between two messages), so no phase of it can pass unseen.
     juce::Array<double> progressSeen;
     juce::StringArray labelsSeen;
-    struct Sampler final : juce::Timer
-    {
-        std::function<void()> sample;
-        void timerCallback() override { sample(); }
-    } sampler;
-    sampler.sample = [&]
-    {
-        progressSeen.addIfNotAlreadyThere (wizard.getProgress());
-        labelsSeen.addIfNotAlreadyThere (wizard.getProgressLabel());
-    };
-    sampler.startTimer (1);
+    auto& clock = world.bench().testServices().clock();
+    clock.setPauseHook (
+        [&]
+        {
+            progressSeen.addIfNotAlreadyThere (wizard.getProgress());
+            labelsSeen.addIfNotAlreadyThere (wizard.getProgressLabel());
+        });
     double progressAtResult = -1.0;
     dialogs.onShown ([&] (const ScriptedDialogs::Shown&) { progressAtResult = wizard.getProgress(); });
     screen.clickStep (upgradeStep);
-    sampler.stopTimer();
+    clock.setPauseHook ({});
     dialogs.onShown ({});
 
     EXPECT_DOUBLE_EQ (progressAtResult, 1.0);
     EXPECT_TRUE (labelsSeen.contains ("Installing...")) << labelsSeen.joinIntoString (", ");
+    for (const auto progress : progressSeen)
+        EXPECT_LE (progress, 1.0) << "the bar never goes past full";
     EXPECT_EQ (wizard.getProgressLabel(), "Firmware Upgrade");
     EXPECT_EQ (wizard.getStep(), -1);
 
