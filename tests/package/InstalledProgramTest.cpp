@@ -189,9 +189,15 @@ TEST_F (InstalledProgram, OpensTheMappingFileItIsGiven)
 
     // It opened the file before it ended (the stored mapping is the file's), and from its
     // start to its end it showed its main window and nothing else: no box for a good file.
+    bool sawMainWindow = false;
     for (const auto& event : xs.takeWindowEvents())
-        EXPECT_FALSE (event.kind == XSession::WindowEvent::mapped && event.window != window)
-            << "a box opened for a good file";
+    {
+        if (event.kind != XSession::WindowEvent::mapped)
+            continue;
+        sawMainWindow = sawMainWindow || event.window == window;
+        EXPECT_EQ (event.window, window) << "a box opened for a good file";
+    }
+    EXPECT_TRUE (sawMainWindow) << "the watch missed the main window coming up";
     EXPECT_EQ (mappings.storedFirstSlotDaw(), fileDaw);
     EXPECT_EQ (output().loadFileAsString(), "");
 }
