@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/MappingDocument.h"
+#include "model/ControlRecords.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -24,7 +24,7 @@ public:
     };
 
     /** Captions are cut to this many characters (names in a file may be of any length). */
-    static constexpr int maxCaptionLength = 64;
+    static constexpr int maxCaptionLength = ordel::ControlRecords::maxCaptionLength;
 
     explicit MappableButton (const juce::String& caption = {});
     ~MappableButton() override;
@@ -33,7 +33,7 @@ public:
     virtual void refreshText();
 
     /** The display text of the button's control in the current slot (controls only; see
-        captionOfControl). */
+        ControlRecords::captionOf). */
     virtual juce::String getCaptionText();
 
     /** Shows `text` in the label when one is set, else as the button's text. */
@@ -61,17 +61,6 @@ public:
 
     /** Whether the button stands for control `id` of the device. */
     bool isControl() const { return role >= controlRole; }
-
-    /** The display text of control `id` in the current slot of `document`: the record's
-        name for a DAW or HUI function, the compact shortcut text for a shortcut (the text
-        the device shows), the short MIDI text for a MIDI message, nothing otherwise or when
-        the slot has no DAW. A key locked to another key shows that key's assignment. At
-        most maxCaptionLength characters. */
-    static juce::String captionOfControl (const ordel::MappingDocument& document, int id);
-
-    /** The record a control's caption and pages follow: its own, or that of the key it is
-        locked to ("lockBy" above 0). Invalid for ids outside 1..226, and for a lock to one. */
-    static juce::ValueTree recordShownFor (const ordel::MappingDocument& document, int id);
 
 private:
     juce::Label* captionLabel = nullptr;

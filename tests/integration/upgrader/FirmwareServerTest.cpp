@@ -1,5 +1,5 @@
+#include "catalogue/UpgraderState.h"
 #include "upgrader/FirmwareCatalogue.h"
-#include "upgrader/UpgraderState.h"
 
 #include "support/HostileXml.h"
 #include "support/LoopbackHttpServer.h"
