@@ -3,7 +3,8 @@
 # Usage: scripts/install-deps.sh [run|test|all]   (default: all)
 # "test" includes what the package checks need: dpkg-shlibdeps (dpkg-dev), lintian, the
 # desktop-file, AppStream and shared-mime-info tools, xdg-mime with its MIME database reader,
-# and the readers of the printed sheet (xmllint, poppler's pdfinfo, pdftotext and pdftoppm).
+# and the readers of the printed sheet (xmllint, poppler's pdfinfo, pdftotext and pdftoppm);
+# python3 for the script that works the tests' fingerprints out apart from the program.
 set -euo pipefail
 
 build_packages=(
@@ -18,7 +19,7 @@ test_packages=(
     xvfb xauth libxtst-dev
     qemu-system-x86 busybox-static cpio
     dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-    libxml2-utils poppler-utils
+    libxml2-utils poppler-utils python3
 )
 
 wanted=("${build_packages[@]}")
