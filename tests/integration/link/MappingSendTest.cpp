@@ -118,9 +118,15 @@ TEST (MappingSend, OnlyTheSlotsAskedFor)
     EXPECT_FALSE (unit.protocol().getSlot (2).valid);
 }
 
+/** The unit's answers come on the bus's own thread; a refusal counts only when it arrives
+    within the transfer's wait for it, so a test that looks for one gives that wait its full
+    length and more, for a busy machine (a shortened wait would take the unit for a silent
+    one, whose data the link counts as sent). */
+constexpr double unhurriedClock = 4.0;
+
 TEST (MappingSend, AUnitThatRefusesGetsEverySlotTwiceThenNamesWhy)
 {
-    SendFixture link (0.02);
+    SendFixture link (unhurriedClock);
     SimulatedController unit (link.bus(), PortNaming::linuxStyle);
     ControllerProtocol::Faults faults;
     faults.refuseDataPacket = 2;
@@ -158,7 +164,7 @@ TEST (MappingSend, ASilentUnitIsSentToButNotCountedAsAcknowledged)
 
 TEST (MappingSend, AUnitThatHoldsTheSlotAlreadySaysSo)
 {
-    SendFixture link;
+    SendFixture link (unhurriedClock);
     SimulatedController unit (link.bus(), PortNaming::linuxStyle);
     ControllerProtocol::Faults faults;
     faults.refuseBegin = true; // "nothing to do"
