@@ -67,9 +67,12 @@ void DemoRunnerApplication::initialise (const juce::String&)
     ordel::platform::services().dialogs = dialogs.get();
     registerEditorEntry (navigationCatalogue(), getProgramResourcesDirectory());
 
+    // Before the window exists, so that it is made at its size on the screen.
+    interfaceScale = std::make_unique<InterfaceScale>();
+
     mainWindow = std::make_unique<MainAppWindow> (
         makeMainWindowTitle (getApplicationName()), [] { return createEditorView (q7MiraProductId); },
-        navigationCatalogue());
+        navigationCatalogue(), interfaceScale.get());
     if (!mainWindow->isContentCreated())
     {
         mainWindow.reset();
@@ -103,6 +106,7 @@ void DemoRunnerApplication::shutdown()
 {
     // The editor may still have something to say while it ends: the dialogs go last.
     mainWindow.reset();
+    interfaceScale.reset();
     terminationWatch.reset();
     ordel::platform::services().dialogs = nullptr;
     dialogs.reset();

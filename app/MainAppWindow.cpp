@@ -11,7 +11,8 @@ juce::Rectangle<int> computeMainWindowBounds (juce::Rectangle<int> usableArea)
              juce::jmax (850, width * 50 / 100), juce::jmax (600, height * 70 / 100) };
 }
 
-MainAppWindow::MainAppWindow (const juce::String& title, ViewFactory createEditor, const NavigationCatalogue& catalogue)
+MainAppWindow::MainAppWindow (const juce::String& title, ViewFactory createEditor, const NavigationCatalogue& catalogue,
+                              InterfaceScale* interfaceScale)
     : juce::DocumentWindow (
         title,
         juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
@@ -30,7 +31,7 @@ MainAppWindow::MainAppWindow (const juce::String& title, ViewFactory createEdito
         usableArea = display->userArea;
     setBounds (computeMainWindowBounds (usableArea));
 
-    auto* main = new MainComponent (std::move (createEditor), catalogue);
+    auto* main = new MainComponent (std::move (createEditor), catalogue, interfaceScale);
     setContentOwned (main, false);
     addToDesktop();
     // The desktop shows it in the title bar, the task bar and the window switcher.

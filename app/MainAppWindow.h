@@ -14,8 +14,10 @@ juce::Rectangle<int> computeMainWindowBounds (juce::Rectangle<int> usableArea);
 class MainAppWindow final : public juce::DocumentWindow
 {
 public:
-    /** `createEditor` builds the editor view the window opens on. */
-    MainAppWindow (const juce::String& title, ViewFactory createEditor, const NavigationCatalogue& catalogue);
+    /** `createEditor` builds the editor view the window opens on; the Settings page offers
+        `interfaceScale` when one is given. */
+    MainAppWindow (const juce::String& title, ViewFactory createEditor, const NavigationCatalogue& catalogue,
+                   InterfaceScale* interfaceScale = nullptr);
     ~MainAppWindow() override;
 
     void closeButtonPressed() override;

@@ -32,17 +32,21 @@ const bool xErrorsAreNotFatal = []
 }();
 } // namespace
 
-XSession::XSession()
+XSession::XSession (const std::string& displayName)
 {
     // Xvfb resets itself when its last client leaves; for that moment it refuses connections.
     const auto end = Clock::now() + std::chrono::seconds (10);
-    while ((display = XOpenDisplay (nullptr)) == nullptr && Clock::now() < end)
+    const auto* name = displayName.empty() ? nullptr : displayName.c_str();
+    while ((display = XOpenDisplay (name)) == nullptr && Clock::now() < end)
         pause (100);
     if (display == nullptr)
         return;
 
     // A program started now on a bare X server could not otherwise be asked to close its window.
-    makeWindowManagerAtoms();
+    if (name == nullptr)
+        makeWindowManagerAtoms();
+    else
+        makeWindowManagerAtoms (display);
 }
 
 XSession::~XSession()

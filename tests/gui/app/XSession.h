@@ -24,8 +24,9 @@ class XSession
 public:
     using WindowId = unsigned long;
 
-    /** Connects to $DISPLAY and makes the atoms a window manager would have made. */
-    XSession();
+    /** Connects to $DISPLAY, or to the X server `displayName` (":2"), and makes the atoms a
+        window manager would have made. */
+    explicit XSession (const std::string& displayName = {});
     ~XSession();
     XSession (const XSession&) = delete;
     XSession& operator= (const XSession&) = delete;
