@@ -137,8 +137,6 @@ DesktopScaleWatcher::~DesktopScaleWatcher()
         juce::LinuxEventLoop::unregisterFdCallback (ConnectionNumber (connection->display));
 }
 
-bool DesktopScaleWatcher::hasSettingsDaemon() const { return connection != nullptr && connection->owner != None; }
-
 void DesktopScaleWatcher::readScale()
 {
     ordel::platform::DesktopScaleSources sources;

@@ -23,9 +23,6 @@ public:
 
     const ordel::platform::DesktopScale& getScale() const { return scale; }
 
-    /** Whether an XSETTINGS daemon runs on the screen now. */
-    bool hasSettingsDaemon() const;
-
 private:
     struct Connection;
 

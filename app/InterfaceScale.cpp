@@ -115,28 +115,20 @@ void applyInterfaceScale (double scale)
     if (juce::approximatelyEqual (global, current))
         return;
 
-    struct Placed
-    {
-        juce::Component::SafePointer<juce::Component> window;
-        juce::Rectangle<int> bounds;
-        juce::Point<int> physicalTopLeft;
-    };
-    std::vector<Placed> windows;
+    // Every window keeps its bounds in the program's units, and so its place on the screen
+    // relative to the screen's size.
+    std::vector<std::pair<juce::Component::SafePointer<juce::Component>, juce::Rectangle<int>>> windows;
     for (int i = 0; i < desktop.getNumComponents(); ++i)
         if (auto* window = dynamic_cast<juce::TopLevelWindow*> (desktop.getComponent (i)))
-            windows.push_back (
-                { window, window->getBounds(), desktop.getDisplays().logicalToPhysical (window->getPosition()) });
+            windows.emplace_back (window, window->getBounds());
 
     desktop.setGlobalScaleFactor (global);
 
-    for (const auto& placed : windows)
-        if (auto* window = placed.window.getComponent())
+    for (const auto& [pointer, bounds] : windows)
+        if (auto* window = pointer.getComponent())
         {
-            const auto bounds =
-                placed.bounds.withPosition (desktop.getDisplays().physicalToLogical (placed.physicalTopLeft));
-            // The native window is resized only when the bounds in the program's units change.
-            if (window->getBounds() == bounds)
-                window->setBounds (bounds.withWidth (bounds.getWidth() + 1));
+            // JUCE resizes the native window only when the bounds in the program's units change.
+            window->setBounds (bounds.withWidth (bounds.getWidth() + 1));
             window->setBounds (bounds);
         }
 }

@@ -73,5 +73,5 @@ private:
 
 /** Sets JUCE's global scale so that windows are drawn at `scale` on the main display (JUCE
     may already scale the display by a factor of its own), and gives every top-level
-    window back its size in the program's units at the same place on the screen. */
+    window back its bounds in the program's units. */
 void applyInterfaceScale (double scale);

@@ -103,12 +103,12 @@ void ResourcePicture::draw (juce::Graphics& g, juce::Rectangle<float> area, juce
         pixels = resampleSmoothly (source, width, height);
     }
 
-    // One picture pixel on one screen pixel: a copy, with its corner on the nearest pixel.
+    // One picture pixel on one screen pixel (the scale undone exactly): a copy, with its
+    // corner on the nearest pixel.
     juce::Graphics::ScopedSaveState state (g);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImageTransformed (
-        pixels, juce::AffineTransform::scale (placed.getWidth() / (float) width, placed.getHeight() / (float) height)
-                    .translated (placed.getX(), placed.getY()));
+    g.drawImageTransformed (pixels,
+                            juce::AffineTransform::scale (1.0f / scale).translated (placed.getX(), placed.getY()));
 }
 
 ResourcePictureView::ResourcePictureView (const AssetPicture& pictureToShow, juce::RectanglePlacement placementToUse)

@@ -334,6 +334,8 @@ TEST_F (ScaledProgram, KeyCaptionsAtTwiceTheScaleHaveEdgesOfScreenPixelsNotStret
         edgesTwice += countEdgePixels (twice, inside * 2);
     }
     const auto stretched = 4 * edgesOnce;
+    RecordProperty ("edgePixelsAt100", edgesOnce);
+    RecordProperty ("edgePixelsAt200", edgesTwice);
     EXPECT_GT (edgesOnce, 100) << "the keys show captions to measure" << screenshot ("keys");
     EXPECT_LT (edgesTwice, stretched * 3 / 4) << edgesTwice << " edge pixels at 200 %, " << stretched
                                               << " in the 100 % picture doubled" << screenshot ("keys");
@@ -342,7 +344,8 @@ TEST_F (ScaledProgram, KeyCaptionsAtTwiceTheScaleHaveEdgesOfScreenPixelsNotStret
 
 TEST_F (ScaledProgram, TheSettingsPagesChoiceAppliesAtOnceAndIsKeptForTheNextStart)
 {
-    startDesktop (1920, 1080, 96);
+    // Room for the window at 150 % where the program places it (10 % in from the corner).
+    startDesktop (2560, 1440, 96);
     ASSERT_TRUE (desktop->startSettingsDaemon (1, 96)) << desktop->problem();
 
     auto program = launch();
@@ -370,7 +373,18 @@ TEST_F (ScaledProgram, TheSettingsPagesChoiceAppliesAtOnceAndIsKeptForTheNextSta
     // scale's, its choices 100 in.
     const auto choices = at (20 + 100 + 120, DemoContentComponent::tabBarDepth + 20 + 28 + 8 + 14);
     xs->click (choices.x, choices.y);
-    juce::Thread::sleep (300); // the list opens with "Automatic" picked
+    const auto listShown = [&]
+    {
+        for (auto other : xs->windowsOfProcess (program->pid()))
+            if (other != window && xs->isViewable (other))
+                return true;
+        return false;
+    };
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) reactTimeoutMs;
+    while (!listShown() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (20);
+    ASSERT_TRUE (listShown()) << "the list of scales did not open" << screenshot ("choices");
+    // The list opens with the choice in use, "Automatic", picked; 150 % is three below.
     for (int step = 0; step < 3; ++step)
         xs->pressKeyWhereFocused (XK_Down);
     xs->pressKeyWhereFocused (XK_Return);

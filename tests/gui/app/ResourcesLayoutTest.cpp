@@ -45,9 +45,11 @@ TEST (BuiltResources, LieBesideTheProgramWhereItLooksForThem)
         const auto doubled = assets.getChildFile (AssetPicture::doubleDensityName (picture.name));
         EXPECT_EQ (doubled.existsAsFile(), picture.doubleDensity) << doubled.getFullPathName();
         if (picture.doubleDensity)
+        {
             EXPECT_EQ (juce::ImageFileFormat::loadFrom (doubled).getBounds(),
                        juce::Rectangle<int> (2 * picture.width, 2 * picture.height))
                 << doubled.getFullPathName();
+        }
     }
 
     EXPECT_TRUE (resources.getChildFile ("Assets/tools/linux").isDirectory());

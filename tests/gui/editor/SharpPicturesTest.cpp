@@ -25,9 +25,19 @@ bool samePixels (const juce::Image& a, juce::Point<int> at, const juce::Image& b
     for (int y = 0; y < b.getHeight(); ++y)
         for (int x = 0; x < b.getWidth(); ++x)
             if (a.getPixelAt (at.x + x, at.y + y) != b.getPixelAt (x, y))
+            {
+                ADD_FAILURE() << "first difference at (" << x << ", " << y
+                              << "): " << a.getPixelAt (at.x + x, at.y + y).toDisplayString (true) << " against "
+                              << b.getPixelAt (x, y).toDisplayString (true) << "; one to the left "
+                              << a.getPixelAt (at.x + x - 1, at.y + y).toDisplayString (true) << ", one up "
+                              << a.getPixelAt (at.x + x, at.y + y - 1).toDisplayString (true);
                 return false;
+            }
     return true;
 }
+
+/** The screen pixel a corner at `position` goes to: the nearest, halves up. */
+int nearestPixel (float position) { return (int) std::floor (position + 0.5f); }
 
 juce::Image assetFile (const juce::String& name)
 {
@@ -77,7 +87,7 @@ TEST (SharpPictures, BetweenTheStepsThePictureIsMadeFromTheLargerFileForTheScree
         EXPECT_EQ (pixels.getWidth(), juce::roundToInt ((float) asset.width * scale)) << scale;
         EXPECT_EQ (pixels.getHeight(), juce::roundToInt ((float) asset.height * scale)) << scale;
         // Copied whole to the nearest pixel, not blended across pixels.
-        const juce::Point<int> corner (juce::roundToInt (area.getX() * scale), juce::roundToInt (area.getY() * scale));
+        const juce::Point<int> corner (nearestPixel (area.getX() * scale), nearestPixel (area.getY() * scale));
         juce::Image opaque (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true);
         {
             juce::Graphics g (opaque);
@@ -149,15 +159,16 @@ TEST (SharpPictures, ABufferedControlsPictureLiesOnTheScreensPixelsAtEveryScale)
         // Drawn twice: the second time from the kept picture.
         parent.createComponentSnapshot (parent.getLocalBounds(), true, scale);
         const auto screen = parent.createComponentSnapshot (parent.getLocalBounds(), true, scale);
-        const auto own = alone.createComponentSnapshot (alone.getLocalBounds(), true, scale);
-        const juce::Point<int> corner (juce::roundToInt (45 * scale), juce::roundToInt (21 * scale));
-        // The control's own drawing at the scale, whole pixels from its nearest corner.
-        juce::Image inside (juce::Image::ARGB, (int) (45 * scale) - 1, (int) (30 * scale) - 1, true);
+        // The control drawn by itself at the scale (into a picture like the screen's), its
+        // whole pixels from the screen pixel nearest to its corner.
+        juce::Image own (juce::Image::RGB, (int) (45 * scale) - 1, (int) (30 * scale) - 1, false);
         {
-            juce::Graphics g (inside);
-            g.drawImageAt (own, 0, 0);
+            juce::Graphics g (own);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            alone.paintEntireComponent (g, true);
         }
-        EXPECT_TRUE (samePixels (screen, corner, inside)) << "at " << scale;
+        const juce::Point<int> corner (nearestPixel (45 * scale), nearestPixel (21 * scale));
+        EXPECT_TRUE (samePixels (screen, corner, own)) << "at " << scale;
     }
 }
 } // namespace

@@ -50,9 +50,9 @@ public:
     }
 
     /** Overwrites the declared number of settings. */
-    XSettingsProperty& declareCount (std::uint32_t count)
+    XSettingsProperty& declareCount (std::uint32_t declared)
     {
-        patchCard32 (countAt, count);
+        patchCard32 (countAt, declared);
         return *this;
     }
 
