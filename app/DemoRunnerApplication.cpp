@@ -72,7 +72,7 @@ void DemoRunnerApplication::initialise (const juce::String&)
 
     mainWindow = std::make_unique<MainAppWindow> (
         makeMainWindowTitle (getApplicationName()), [] { return createEditorView (q7MiraProductId); },
-        navigationCatalogue(), interfaceScale.get());
+        navigationCatalogue(), interfaceScale.get(), getEditorWindowSize());
     if (!mainWindow->isContentCreated())
     {
         mainWindow.reset();
