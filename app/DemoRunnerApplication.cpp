@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <iostream>
+#include <malloc.h>
 
 namespace
 {
@@ -79,6 +80,11 @@ void DemoRunnerApplication::initialise (const juce::String&)
         quit();
         return;
     }
+
+    // The start leaves megabytes of freed memory behind (the stored mapping's text, the
+    // parser's buffers): given back to the system once the window is up, rather than kept for
+    // the rest of the run.
+    juce::MessageManager::callAsync ([] { malloc_trim (0); });
 
     // main() has answered every other kind of command line already.
     const auto commandLine =

@@ -179,6 +179,9 @@ juce::ValueTree MappingStore::readStoredDocument (bool& otherVersion)
 
     auto reading = documentReadAhead.has_value() ? std::move (*documentReadAhead) : UntrustedXml::read (text);
     documentReadAhead.reset();
+    // The text has become the tree (or been refused): a save writes the document anew, and
+    // the megabytes of its text need not stay in memory until then.
+    state.setValue (stateKey, {});
     if (!reading.wasAccepted())
     {
         setStateFileAside ("its mapping cannot be read: " + reading.reason);
