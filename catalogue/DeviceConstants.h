@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 /** The few facts about the Q7-Mira that every layer of the program shares, each stated
@@ -18,5 +19,55 @@ constexpr int numSlots = 3;
 /** EF 7F 7F: the filler message the controller expects ahead of some system-exclusive
     messages, and the wake-up message of a unit's bootloader. */
 constexpr std::array<std::uint8_t, 3> paddingMessage { 0xEF, 0x7F, 0x7F };
+
+// Controls ------------------------------------------------------------------------------
+
+/** Control ids run 1..226 in a mapping; the device has controls 1..214. */
+constexpr int numControlRecords = 226;
+constexpr int firstControl = 1;
+constexpr int lastControl = 214;
+
+/** The 80 function keys, ids 101..180: five banks (rows) of 16 keys, key `column` of bank
+    `row` being 101 + 16 * row + column. A key's column is the same key on every bank. */
+constexpr int numKeyRows = 5;
+constexpr int keysPerRow = 16;
+constexpr int numKeys = numKeyRows * keysPerRow;
+constexpr int firstKey = 101;
+constexpr int lastKey = firstKey + numKeys - 1;
+
+/** The two pedal inputs, ids 213 and 214. */
+constexpr int numPedals = 2;
+constexpr int firstPedal = 213;
+constexpr int lastPedal = firstPedal + numPedals - 1;
+
+/** A control the device has (1..214). */
+constexpr bool isControl (int id) { return id >= firstControl && id <= lastControl; }
+
+/** One of the 80 function keys. */
+constexpr bool isKey (int id) { return id >= firstKey && id <= lastKey; }
+
+/** One of the two pedals. */
+constexpr bool isPedal (int id) { return id >= firstPedal && id <= lastPedal; }
+
+/** The row (bank 0..4) and column (0..15) of key `id`; -1 for any other id. */
+constexpr int keyRow (int id) { return isKey (id) ? (id - firstKey) / keysPerRow : -1; }
+constexpr int keyColumn (int id) { return isKey (id) ? (id - firstKey) % keysPerRow : -1; }
+
+/** The key at `column` (0..15) of bank `row` (0..4); 0 outside the grid. */
+constexpr int keyAt (int row, int column)
+{
+    return row >= 0 && row < numKeyRows && column >= 0 && column < keysPerRow ? firstKey + keysPerRow * row + column
+                                                                              : 0;
+}
+
+/** The five keys of key `id`'s column, bank 1 first; all 0 for an id that is no key. */
+constexpr std::array<int, numKeyRows> keyColumnOf (int id)
+{
+    std::array<int, numKeyRows> keys {};
+    if (isKey (id))
+        for (int row = 0; row < numKeyRows; ++row)
+            keys[(std::size_t) row] = keyAt (row, keyColumn (id));
+    return keys;
+}
 
 } // namespace ordel::Device

@@ -5,6 +5,7 @@
 #include "editor/EditorColours.h"
 #include "editor/EditorState.h"
 #include "editor/PageSupport.h"
+#include "model/ControlRecords.h"
 #include "model/DocumentIds.h"
 #include "model/Values.h"
 
@@ -316,17 +317,7 @@ void FuncPage::refreshFunctions() { palette.fill(); }
 
 juce::StringArray FuncPage::namesInUse (const ordel::MappingDocument& document)
 {
-    juce::StringArray names;
-    for (int id = 1; id <= ordel::MappingDocument::numControls; ++id)
-    {
-        const auto record = document.getControl (id);
-        if (Texts::parseAssignmentKind (ordel::textProperty (record, DocIds::valueType)) != Texts::funcKind)
-            continue;
-        const auto name = ordel::textProperty (record, DocIds::name).trim();
-        if (name.isNotEmpty())
-            names.add (name);
-    }
-    return names;
+    return ordel::ControlRecords::functionNamesInUse (document);
 }
 
 void FuncPage::disableFunctionsInUse (const juce::StringArray& names) { palette.disableFunctionsInUse (names); }

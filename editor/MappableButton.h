@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/MappingDocument.h"
+#include "model/ControlRecords.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -24,7 +24,7 @@ public:
     };
 
     /** Captions are cut to this many characters (names in a file may be of any length). */
-    static constexpr int maxCaptionLength = 64;
+    static constexpr int maxCaptionLength = ordel::ControlRecords::maxCaptionLength;
 
     explicit MappableButton (const juce::String& caption = {});
     ~MappableButton() override;

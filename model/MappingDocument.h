@@ -32,9 +32,9 @@ class MappingDocument
 public:
     static constexpr int numSlots = Device::numSlots;
     static constexpr int numDaws = 18;
-    static constexpr int numControls = 226; ///< ids 1..226; 1..214 exist on the device
-    static constexpr int firstFunctionButton = 101; ///< ids 101..180: 5 layers x 16 keys
-    static constexpr int lastFunctionButton = 180;
+    static constexpr int numControls = Device::numControlRecords; ///< ids 1..226; 1..214 exist on the device
+    static constexpr int firstFunctionButton = Device::firstKey; ///< ids 101..180: 5 layers x 16 keys
+    static constexpr int lastFunctionButton = Device::lastKey;
     static constexpr const char* documentVersion = "1.32";
 
     /** A complete default document with every DAW's factory mapping applied. */
