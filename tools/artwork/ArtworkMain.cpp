@@ -86,6 +86,10 @@ int main (int argc, char** argv)
     juce::PNGImageFormat png;
     juce::JPEGImageFormat jpeg;
     jpeg.setQuality (0.92f);
+    // At its own size every pixel of the picture is seen as it is: no compression blur around
+    // the controls the buttons lie on.
+    juce::JPEGImageFormat finestJpeg;
+    finestJpeg.setQuality (1.0f);
 
     const MixerLayout layout (mixerViewWidth, mixerViewHeight);
     struct Output
@@ -100,7 +104,7 @@ int main (int argc, char** argv)
         { "Vantor Logo@2x.png", drawMakerLogo (2.0f), png },
         { "tsa-g2.png", drawDevicePicture (1.0f), png },
         { "tsa-g2@2x.png", drawDevicePicture (2.0f), png },
-        { "bkg/Tarsa G2.jpg", drawMixerBackground (layout, 1.0f), jpeg },
+        { "bkg/Tarsa G2.jpg", drawMixerBackground (layout, 1.0f), finestJpeg },
         { "bkg/Tarsa G2@2x.jpg", drawMixerBackground (layout, 2.0f), jpeg },
         { "Vantor-big256.png", drawTrayIcon (false), png },
         { "Vantor-big256-template.png", drawTrayIcon (true), png },
