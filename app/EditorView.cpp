@@ -38,8 +38,3 @@ private:
 } // namespace
 
 std::unique_ptr<juce::Component> createEditorView (int productId) { return std::make_unique<EditorView> (productId); }
-
-juce::Rectangle<int> getEditorWindowSize()
-{
-    return { NsQ7mira::MainComp::windowWidth, NsQ7mira::MainComp::windowHeight };
-}

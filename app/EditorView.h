@@ -12,6 +12,3 @@ using NsQ7mira::q7MiraProductId;
 /** A fresh mapping editor view for the product; the shell shows it and ends it through
     EditorSession when it replaces it. */
 std::unique_ptr<juce::Component> createEditorView (int productId);
-
-/** The size of the window the editor view keeps (the editor is laid out for one size). */
-juce::Rectangle<int> getEditorWindowSize();

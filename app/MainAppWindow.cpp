@@ -12,7 +12,7 @@ juce::Rectangle<int> computeMainWindowBounds (juce::Rectangle<int> usableArea)
 }
 
 MainAppWindow::MainAppWindow (const juce::String& title, ViewFactory createEditor, const NavigationCatalogue& catalogue,
-                              InterfaceScale* interfaceScale, std::optional<juce::Rectangle<int>> viewWindowSize)
+                              InterfaceScale* interfaceScale)
     : juce::DocumentWindow (
         title,
         juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
@@ -29,28 +29,13 @@ MainAppWindow::MainAppWindow (const juce::String& title, ViewFactory createEdito
     juce::Rectangle<int> usableArea (0, 0, 1280, 800);
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         usableArea = display->userArea;
-    auto bounds = computeMainWindowBounds (usableArea);
-    if (viewWindowSize.has_value())
-        bounds.setSize (viewWindowSize->getWidth(), viewWindowSize->getHeight());
-    setBounds (bounds);
-
-    // With the view's size known, the window is shown first, in its background colour: the
-    // view (the stored mapping it waits for, the fonts its captions need) is built after.
-    const bool showFirst = viewWindowSize.has_value();
-    if (showFirst)
-    {
-        addToDesktop();
-        setVisible (true);
-        if (auto* peer = getPeer())
-            peer->performAnyPendingRepaintsNow();
-    }
+    setBounds (computeMainWindowBounds (usableArea));
 
     auto* main = new MainComponent (std::move (createEditor), catalogue, interfaceScale);
     setContentOwned (main, false);
-    if (!showFirst)
-        addToDesktop();
+    addToDesktop();
     // The desktop shows it in the title bar, the task bar and the window switcher.
-    if (const auto icon = getImageFromResources (Assets::applicationIcon.name); icon.isValid())
+    if (const auto icon = getImageFromResources ("Vantor-big256.png"); icon.isValid())
         if (auto* peer = getPeer())
             peer->setIcon (icon);
     setVisible (true);

@@ -5,8 +5,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <optional>
-
 /** Where the main window opens within the usable area of the main display: 10 % in from its
     left and top edges, at least 850 x 600 and otherwise half its width and 70 % of its height
     (whole pixels, fractions dropped). */
@@ -17,13 +15,9 @@ class MainAppWindow final : public juce::DocumentWindow
 {
 public:
     /** `createEditor` builds the editor view the window opens on; the Settings page offers
-        `interfaceScale` when one is given. Given the size the view keeps its window at
-        (`viewWindowSize`), the window opens at that size, and is on the screen, painted in its
-        background colour, while the view is being built: a program that shows its window at
-        once, and its content when it is ready. */
+        `interfaceScale` when one is given. */
     MainAppWindow (const juce::String& title, ViewFactory createEditor, const NavigationCatalogue& catalogue,
-                   InterfaceScale* interfaceScale = nullptr,
-                   std::optional<juce::Rectangle<int>> viewWindowSize = std::nullopt);
+                   InterfaceScale* interfaceScale = nullptr);
     ~MainAppWindow() override;
 
     void closeButtonPressed() override;
