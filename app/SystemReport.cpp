@@ -1,8 +1,8 @@
 #include "app/SystemReport.h"
 
+#include "catalogue/ProductCatalogue.h"
 #include "link/Host.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
 
 #include <unistd.h>
 

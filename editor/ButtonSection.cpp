@@ -19,7 +19,7 @@ ButtonLayer::ButtonLayer (int rowOfLayer, ordel::DocumentEditor& edits)
     for (int i = 0; i < numKeys; ++i)
     {
         auto key = std::make_unique<MappableDragButton> (edits);
-        const int id = ordel::MappingDocument::firstFunctionButton + EditorState::keysPerRow * row + i;
+        const int id = ordel::Device::keyAt (row, i);
         key->setRole (MappableButton::controlRole);
         key->setItemId (id);
         key->setComponentID ("key" + juce::String (id));
@@ -71,7 +71,8 @@ void ButtonLayer::resized()
 }
 
 //==========================================================================================
-ButtonSection::ButtonSection (ordel::DocumentEditor& edits)
+ButtonSection::ButtonSection (ordel::DocumentEditor& edits, EditorOwner& ownerToAsk)
+    : owner (ownerToAsk)
 {
     setComponentID ("buttonSection");
     setOpaque (true);
@@ -104,7 +105,7 @@ void ButtonSection::resized()
 void ButtonSection::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isPopupMenu())
-        showEditorContextMenu();
+        owner.showContextMenu();
 }
 
 } // namespace NsQ7mira

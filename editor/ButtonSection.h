@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorState.h"
 #include "editor/MappableDragButton.h"
 #include "editor/OrdelLookAndFeel.h"
 #include "model/DocumentEditor.h"
@@ -44,13 +45,15 @@ private:
 
 /** The 80 function keys of the controller (controls 101..180) as five blocks of 16, one per
     bank: two columns, the fifth block alone at the bottom left. A right click between the
-    keys opens the editor's context menu; on a key it is a click, which selects it. */
-class ButtonSection final : public juce::Component
+    keys opens the editor's context menu; on a key it is a click, which selects it. The
+    section is the container of drags from key to key: the picture of a dragged key lives
+    inside it and goes when the drag ends. */
+class ButtonSection final : public juce::Component, public juce::DragAndDropContainer
 {
 public:
     static constexpr int numLayers = 5;
 
-    explicit ButtonSection (ordel::DocumentEditor& edits);
+    ButtonSection (ordel::DocumentEditor& edits, EditorOwner& owner);
     ~ButtonSection() override;
 
     /** Key `index` (0..15) of block `row` (0..4): control 101 + 16 * row + index. */
@@ -65,6 +68,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
 
 private:
+    EditorOwner& owner;
     std::array<std::unique_ptr<ButtonLayer>, numLayers> layers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ButtonSection)

@@ -11,36 +11,10 @@ EditorState& editorState()
     return state;
 }
 
-ScopedEditorOwner::ScopedEditorOwner (EditorOwner& owner)
-    : previous (editorState().theMainComp)
+void setPaletteFunctionEnabled (EditorOwner& owner, const juce::String& text, bool enabled)
 {
-    editorState().theMainComp = &owner;
-}
-
-ScopedEditorOwner::~ScopedEditorOwner() { editorState().theMainComp = previous; }
-
-void refreshEditor()
-{
-    if (auto* owner = editorState().theMainComp)
-        owner->refreshAll();
-}
-
-void showEditorContextMenu()
-{
-    if (auto* owner = editorState().theMainComp)
-        owner->showContextMenu();
-}
-
-void setPaletteFunctionEnabled (const juce::String& text, bool enabled)
-{
-    if (auto* owner = editorState().theMainComp; owner != nullptr && text.isNotEmpty())
-        owner->setFunctionEnabled (text, enabled);
-}
-
-void showEditorMidiAssignment (MappableButton& button, juce::Component& selector)
-{
-    if (auto* owner = editorState().theMainComp)
-        owner->showMidiAssignment (button, selector);
+    if (text.isNotEmpty())
+        owner.setFunctionEnabled (text, enabled);
 }
 
 } // namespace NsQ7mira

@@ -11,10 +11,9 @@ namespace NsQ7mira
 class MappableButton;
 class MappableDragButton;
 
-/** What the editor's components ask of the view that owns them. The editor main view
-    (MainComp) is the one owner in the program; tests install owners of their own. The
-    components reach it through the entry points below, never through a pointer of their
-    own, because they are built before their owner exists. */
+/** What the editor's components ask of the view that owns them: the editor main view
+    (MainComp), or a test's stand-in. Every component that needs it gets it by reference
+    through its constructor. */
 class EditorOwner
 {
 public:
@@ -31,20 +30,21 @@ public:
 
     /** Shows `button`'s record in one selector of the MIDI page. */
     virtual void showMidiAssignment (MappableButton& button, juce::Component& selector) = 0;
+
+    /** Makes control `id` the selection and shows it on the pages (after a bank switch the
+        selected button stands for another control). */
+    virtual void showControl (int id) = 0;
 };
 
-/** The editor-wide state: which editor runs, what is selected, the surface's slot and bank
-    view, the key grid, the drag in progress and the last key capture. One instance
+/** The editor-wide state: what is selected, the surface's slot and bank
+    view, the key grid and the last key capture. One instance
     (editorState()), touched only on the message thread. Pointers to components are safe
     pointers, so a component that goes away is never reached through them. */
 struct EditorState
 {
-    static constexpr int numKeyRows = 5;
-    static constexpr int keysPerRow = 16;
-    static constexpr int numKeys = numKeyRows * keysPerRow; ///< controls 101..180
-
-    /** The editor that owns the components (the program's MainComp), or none. */
-    EditorOwner* theMainComp = nullptr;
+    static constexpr int numKeyRows = ordel::Device::numKeyRows;
+    static constexpr int keysPerRow = ordel::Device::keysPerRow;
+    static constexpr int numKeys = ordel::Device::numKeys; ///< controls 101..180
 
     /** The device's product code: its MIDI ports, its message headers, its upgrader. */
     int productCode = ordel::Device::productId;
@@ -64,13 +64,6 @@ struct EditorState
     /** The settings tab on show (0 GENERAL SETTINGS, 1 BUTTON FUNCTIONS). */
     int currentSettingsTab = 0;
 
-    // Drag and drop on the key grid -----------------------------------------------------------
-    juce::Component::SafePointer<MappableDragButton> dragSource; ///< the key being dragged
-    juce::Point<int> dragStart; ///< its position before the drag
-    bool dragMoved = false; ///< the mouse moved while the key was held
-    bool dropPending = true; ///< a drag ended and its drop has not been looked at
-    juce::Point<int> dropPoint; ///< screen position of the mouse when the last drag ended
-
     /** The last confirmed key-entry capture: its kind (an assignment kind; "hotkey" once a
         key was pressed), how many combinations, and the key presses. */
     struct KeyCapture
@@ -83,47 +76,13 @@ struct EditorState
 
     /** Back to the start-up values (for tests and for a new editor). */
     void reset() { *this = EditorState {}; }
-
-    /** Forgets the drag in progress. */
-    void resetDrag()
-    {
-        dragSource = juce::Component::SafePointer<MappableDragButton>();
-        dragStart = {};
-        dragMoved = false;
-        dropPending = true;
-        dropPoint = {};
-    }
 };
 
 /** The process-wide editor state. */
 EditorState& editorState();
 
-/** Sets editorState().theMainComp for its lifetime and restores the previous owner after. */
-class ScopedEditorOwner
-{
-public:
-    explicit ScopedEditorOwner (EditorOwner& owner);
-    ~ScopedEditorOwner();
-
-    ScopedEditorOwner (const ScopedEditorOwner&) = delete;
-    ScopedEditorOwner& operator= (const ScopedEditorOwner&) = delete;
-
-private:
-    EditorOwner* previous;
-};
-
-// Editor entry points: they do nothing while no editor owns the components. --------------
-
-/** The editor's general refresh (after a component changed the document). */
-void refreshEditor();
-
-/** The surface's context menu (a right click on its background). */
-void showEditorContextMenu();
-
-/** Enables or disables the palette button captioned `text`; nothing for an empty text. */
-void setPaletteFunctionEnabled (const juce::String& text, bool enabled);
-
-/** Shows `button`'s record in one selector of the MIDI page. */
-void showEditorMidiAssignment (MappableButton& button, juce::Component& selector);
+/** Asks `owner` to enable or disable the palette button captioned `text`; nothing for an
+    empty text (a control that showed nothing freed no function). */
+void setPaletteFunctionEnabled (EditorOwner& owner, const juce::String& text, bool enabled);
 
 } // namespace NsQ7mira

@@ -5,6 +5,7 @@
 #include "editor/EditorColours.h"
 #include "editor/EditorState.h"
 #include "editor/PageSupport.h"
+#include "model/AssignmentEdits.h"
 #include "model/ControlRecords.h"
 #include "model/DocumentIds.h"
 #include "model/Values.h"
@@ -51,8 +52,9 @@ juce::String dawChoiceText (int daw)
 } // namespace
 
 //==========================================================================================
-FuncLayer::FuncLayer (ordel::DocumentEditor& editor)
+FuncLayer::FuncLayer (ordel::DocumentEditor& editor, EditorOwner& ownerToAsk)
     : edits (editor)
+    , owner (ownerToAsk)
 {
     paletteLook.setOutlineThickness (2.0f);
 
@@ -223,35 +225,16 @@ void FuncLayer::assign (MappableButton& clicked)
     if (selected == nullptr)
         return;
 
-    const auto document = edits.getDocument();
-    const auto daw = document.getCurrentDaw();
     const int id = selected->getItemId();
-    if (!daw.has_value() || (*daw == Catalogue::huiDaw && document.isFixedControl (id)))
+    const auto outcome = ordel::AssignmentEdits::assignFunction (edits, id, functionOf (clicked));
+    if (outcome.wasRefused())
         return;
 
     highlight (&clicked, true);
-
-    const int function = functionOf (clicked);
-    const int kindOrType = Catalogue::isMcuDaw (*daw) ? Texts::midiTypeStatus (Texts::noteType)
-                                                      : ordel::MappingDocument::getControlTypeNumber (id);
-    const auto name = Texts::getFunctionText (*daw, kindOrType, function);
-    const int lockBy = PageSupport::lockOf (document, id);
-
-    {
-        auto edit = edits.edit ("Assign function");
-        const auto target = PageSupport::shownRecord (document, id);
-        edit.clearAssignment (target);
-        edit.set (target, DocIds::type, Texts::midiTypeName (Texts::noteType));
-        edit.set (target, DocIds::chan, 0);
-        edit.set (target, DocIds::value, function);
-        edit.set (target, DocIds::name, name);
-        edit.set (target, DocIds::valueType, Texts::assignmentKindName (Texts::funcKind));
-    }
-
-    if (lockBy != 0)
-        PageSupport::redrawKeyColumn (id, lockBy);
+    if (outcome.editedId != id)
+        PageSupport::redrawKeyColumn (id, outcome.editedId);
     PageSupport::redrawButton (selected);
-    refreshEditor();
+    owner.refreshAll();
 }
 
 void FuncLayer::paint (juce::Graphics& g)
@@ -269,9 +252,10 @@ void FuncLayer::resized()
 }
 
 //==========================================================================================
-FuncPage::FuncPage (ordel::DocumentEditor& editor)
+FuncPage::FuncPage (ordel::DocumentEditor& editor, EditorOwner& ownerToAsk)
     : edits (editor)
-    , palette (editor)
+    , owner (ownerToAsk)
+    , palette (editor, ownerToAsk)
 {
     setComponentID ("funcPage");
 
@@ -315,11 +299,6 @@ void FuncPage::selectDaw (int dawIndex)
 
 void FuncPage::refreshFunctions() { palette.fill(); }
 
-juce::StringArray FuncPage::namesInUse (const ordel::MappingDocument& document)
-{
-    return ordel::ControlRecords::functionNamesInUse (document);
-}
-
 void FuncPage::disableFunctionsInUse (const juce::StringArray& names) { palette.disableFunctionsInUse (names); }
 
 void FuncPage::setFunctionEnabled (const juce::String& text, bool enabled)
@@ -345,19 +324,12 @@ void FuncPage::comboBoxChanged (juce::ComboBox* box)
         return;
 
     const int chosen = dawChooser.getSelectedId();
-    const auto document = edits.getDocument();
-    if (!Catalogue::isValidDaw (chosen) || document.getCurrentDaw() == chosen)
+    const auto outcome = ordel::AssignmentEdits::chooseDaw (edits, chosen);
+    if (outcome.wasRefused() || !outcome.slotMarked)
         return;
+    editorState().slotDaw[(size_t) edits.getDocument().getCurrentSlotIndex()] = chosen;
 
-    int slot = 0;
-    {
-        auto edit = edits.edit ("Choose DAW");
-        slot = edit.getSlot();
-        edit.setDaw (chosen);
-    }
-    editorState().slotDaw[(size_t) slot] = chosen;
-
-    refreshEditor();
+    owner.refreshAll();
     if (auto* window = getTopLevelComponent())
         window->repaint();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorState.h"
 #include "editor/MappableButton.h"
 #include "editor/ModeComboBox.h"
 #include "editor/OrdelLookAndFeel.h"
@@ -20,7 +21,7 @@ class FuncLayer : public juce::Component, private juce::Button::Listener
 public:
     static constexpr int numPaletteButtons = 137;
 
-    explicit FuncLayer (ordel::DocumentEditor& edits);
+    FuncLayer (ordel::DocumentEditor& edits, EditorOwner& owner);
     ~FuncLayer() override;
 
     /** Fills the palette from the current slot's DAW: its non-empty labels, in order, on the
@@ -56,6 +57,7 @@ private:
     void highlight (MappableButton* button, bool disable);
 
     ordel::DocumentEditor& edits;
+    EditorOwner& owner;
     OrdelLookAndFeel paletteLook; // outlives the buttons that use it
     std::array<std::unique_ptr<MappableButton>, numPaletteButtons> buttons;
     int numFilled = 0;
@@ -70,7 +72,7 @@ private:
 class FuncPage : public juce::Component, private juce::ComboBox::Listener
 {
 public:
-    explicit FuncPage (ordel::DocumentEditor& edits);
+    FuncPage (ordel::DocumentEditor& edits, EditorOwner& owner);
     ~FuncPage() override;
 
     /** The chooser shows DAW `dawIndex` (1..18) without notification; nothing for none. */
@@ -78,10 +80,6 @@ public:
 
     /** Fills the palette for the current slot's DAW. */
     void refreshFunctions();
-
-    /** The trimmed, non-empty names of the DAW functions assigned in the current slot's
-        chosen DAW entry, in control order. */
-    static juce::StringArray namesInUse (const ordel::MappingDocument& document);
 
     /** Disables the palette buttons of the functions in `names` (after enabling them all). */
     void disableFunctionsInUse (const juce::StringArray& names);
@@ -107,6 +105,7 @@ private:
     void comboBoxChanged (juce::ComboBox*) override;
 
     ordel::DocumentEditor& edits;
+    EditorOwner& owner;
     juce::Label dawLabel { {}, "DAW" };
     ModeComboBox dawChooser;
     juce::Label functionLabel { {}, "Function" };

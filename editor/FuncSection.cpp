@@ -7,9 +7,9 @@ namespace NsQ7mira
 {
 namespace Colours = EditorColours;
 
-FuncSection::FuncSection (ordel::DocumentEditor& editsToUse)
+FuncSection::FuncSection (ordel::DocumentEditor& editsToUse, EditorOwner& owner)
     : edits (editsToUse)
-    , buttonSection (editsToUse)
+    , buttonSection (editsToUse, owner)
 {
     setComponentID ("funcSection");
     setOpaque (true);

@@ -13,7 +13,7 @@ namespace NsQ7mira
 class FuncSection final : public juce::Component
 {
 public:
-    explicit FuncSection (ordel::DocumentEditor& edits);
+    FuncSection (ordel::DocumentEditor& edits, EditorOwner& owner);
     ~FuncSection() override;
 
     /** The key grid, whose keys the editor main view listens to. */

@@ -6,6 +6,8 @@
 #include "editor/EditorState.h"
 #include "editor/KeyEntryWindow.h"
 #include "editor/PageSupport.h"
+#include "model/AssignmentEdits.h"
+#include "model/ControlRecords.h"
 #include "model/DocumentIds.h"
 #include "model/Values.h"
 #include "platform/Services.h"
@@ -20,11 +22,6 @@ namespace
 {
 constexpr int numCombinations = 3;
 
-bool isKeyButton (int id)
-{
-    return id >= ordel::MappingDocument::firstFunctionButton && id <= ordel::MappingDocument::lastFunctionButton;
-}
-
 /** A captured key as the page lists it: "CTRL+SHIFT+S", "PAGEUP" (modifiers as the key press
     names them, the key by its short name). */
 juce::String capturedKeyText (const juce::KeyPress& key)
@@ -38,8 +35,9 @@ juce::String capturedKeyText (const juce::KeyPress& key)
 }
 } // namespace
 
-HotkeyPage::HotkeyPage (ordel::DocumentEditor& editor)
+HotkeyPage::HotkeyPage (ordel::DocumentEditor& editor, EditorOwner& ownerToAsk)
     : edits (editor)
+    , owner (ownerToAsk)
 {
     setComponentID ("hotkeyPage");
 
@@ -92,8 +90,8 @@ void HotkeyPage::refreshFor (MappableButton& button)
 
     shortcutText.setText (shortcut, juce::dontSendNotification);
     nameEditor.setText (display, juce::dontSendNotification);
-    nameCaption.setVisible (isKeyButton (id));
-    nameEditor.setVisible (isKeyButton (id));
+    nameCaption.setVisible (ordel::Device::isKey (id));
+    nameEditor.setVisible (ordel::Device::isKey (id));
 }
 
 void HotkeyPage::clearTexts()
@@ -120,65 +118,36 @@ void HotkeyPage::recordShortcut()
     if (result != KeyEntryWindow::okResult || selected == nullptr)
         return;
 
-    const auto document = edits.getDocument();
     const int id = selected->getItemId();
-    const int lockBy = PageSupport::lockOf (document, id);
+    const int lockOwner = ordel::ControlRecords::lockOwnerOf (edits.getDocument(), id);
     const auto capture = editorState().capture;
 
+    std::vector<ordel::AssignmentEdits::KeyStroke> strokes;
+    juce::StringArray capturedTexts;
+    if (capture.kind == Texts::hotkeyKind)
     {
-        // The slot is sent again whenever a capture was confirmed, even when nothing is written.
-        auto edit = edits.edit ("Record shortcut");
-        if (capture.kind == Texts::hotkeyKind)
+        for (int k = 0; k < numCombinations; ++k)
         {
-            Shortcuts::KeyCombination combinations[numCombinations];
-            int codes[numCombinations] {};
-            juce::StringArray capturedTexts;
-            for (int k = 0; k < numCombinations; ++k)
-            {
-                const auto& key = capture.keys[(size_t) k];
-                codes[k] = KeyEntryWindow::keyCodeOf (key);
-                auto& combination = combinations[k];
-                combination.keyName = Shortcuts::getShortKeyName (codes[k]);
-                combination.ctrl = key.getModifiers().isCtrlDown();
-                combination.shift = key.getModifiers().isShiftDown();
-                combination.alt = key.getModifiers().isAltDown();
-                if (k < capture.count)
-                    capturedTexts.add (capturedKeyText (key));
-            }
-            const auto displayText = Shortcuts::formatShortcutDisplay (combinations, {}, true).trim();
-
-            if (!document.isFixedControl (id))
-            {
-                const auto record = PageSupport::shownRecord (document, id);
-                if (ordel::textProperty (record, DocIds::valueType).equalsIgnoreCase ("func"))
-                    setPaletteFunctionEnabled (PageSupport::shownText (*selected), true);
-
-                edit.set (record, DocIds::valueType, Texts::assignmentKindName (Texts::hotkeyKind));
-                for (int k = 0; k < numCombinations; ++k)
-                {
-                    const auto& ids = DocIds::combination (k);
-                    edit.set (record, ids.shift, combinations[k].shift ? 1 : 0);
-                    edit.set (record, ids.ctrl, combinations[k].ctrl ? 1 : 0);
-                    edit.set (record, ids.alt, combinations[k].alt ? 1 : 0);
-                    edit.set (record, ids.cmd, 0);
-                    edit.set (record, ids.key, codes[k]);
-                    edit.set (record, ids.keyName, combinations[k].keyName);
-                }
-
-                if (ordel::intProperty (record, DocIds::diyNameQ) == 0)
-                {
-                    nameEditor.setText (displayText, juce::dontSendNotification);
-                    edit.set (record, DocIds::name, juce::String());
-                }
-            }
-
-            edit.commit();
-            PageSupport::redrawButton (selected);
-            shortcutText.setText (capturedTexts.joinIntoString (" \n"), juce::dontSendNotification);
+            const auto& key = capture.keys[(size_t) k];
+            const auto modifiers = key.getModifiers();
+            strokes.push_back ({ KeyEntryWindow::keyCodeOf (key), modifiers.isCtrlDown(), modifiers.isShiftDown(),
+                                 modifiers.isAltDown() });
+            if (k < capture.count)
+                capturedTexts.add (capturedKeyText (key));
         }
     }
 
-    if (lockBy != 0)
+    const auto outcome = ordel::AssignmentEdits::assignShortcut (edits, id, strokes);
+    setPaletteFunctionEnabled (owner, outcome.freedFunction, true);
+    if (!strokes.empty())
+    {
+        if (outcome.showsDisplayText)
+            nameEditor.setText (outcome.displayText, juce::dontSendNotification);
+        PageSupport::redrawButton (selected);
+        shortcutText.setText (capturedTexts.joinIntoString (" \n"), juce::dontSendNotification);
+    }
+
+    if (lockOwner > 0)
         PageSupport::redrawKeyColumn (id);
 }
 
@@ -188,30 +157,14 @@ void HotkeyPage::nameChanged()
     if (selected == nullptr)
         return;
 
-    const auto text = PageSupport::cutName (nameEditor.getText());
-    const auto document = edits.getDocument();
     const int id = selected->getItemId();
-    const int lockBy = PageSupport::lockOf (document, id);
-
-    if (!document.isFixedControl (id))
-    {
-        // A name the controller could not show is not written; the slot is sent again all
-        // the same, and the refresh below puts the stored name back into the editor.
-        auto edit = edits.edit ("Name key");
-        if (PageSupport::isPrintableAscii (text))
-        {
-            const auto record = PageSupport::shownRecord (document, id);
-            const auto keyName = ordel::textProperty (record, DocIds::keyName);
-            if (!keyName.equalsIgnoreCase ("Wheel Up") && !keyName.equalsIgnoreCase ("Wheel Down"))
-                edit.set (record, DocIds::valueType, Texts::assignmentKindName (Texts::hotkeyKind));
-            edit.set (record, DocIds::name, text);
-            edit.set (record, DocIds::diyNameQ, text.isNotEmpty() ? 1 : 0);
-        }
-    }
+    // A name the controller could not show is refused (the slot is sent again all the same);
+    // the refresh below puts the stored name back into the editor.
+    ordel::AssignmentEdits::nameKey (edits, id, nameEditor.getText());
 
     refreshFor (*selected);
     PageSupport::redrawButton (selected);
-    if (lockBy != 0)
+    if (ordel::ControlRecords::lockOwnerOf (edits.getDocument(), id) > 0)
         PageSupport::redrawKeyColumn (id, id);
 }
 

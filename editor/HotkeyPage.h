@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorState.h"
 #include "editor/MappableButton.h"
 #include "model/DocumentEditor.h"
 
@@ -14,7 +15,7 @@ namespace NsQ7mira
 class HotkeyPage : public juce::Component, private juce::Button::Listener
 {
 public:
-    explicit HotkeyPage (ordel::DocumentEditor& edits);
+    HotkeyPage (ordel::DocumentEditor& edits, EditorOwner& owner);
     ~HotkeyPage() override;
 
     /** Shows the shortcut of `button`'s control (or of the key it is locked to): its
@@ -38,6 +39,7 @@ private:
     void nameChanged();
 
     ordel::DocumentEditor& edits;
+    EditorOwner& owner;
     juce::Label nameCaption { {}, "Name:" };
     juce::Label nameEditor;
     juce::Label shortcutCaption { {}, "Hotkey:" };

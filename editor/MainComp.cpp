@@ -2,6 +2,7 @@
 
 #include "catalogue/AssignmentTexts.h"
 #include "catalogue/DawCatalogue.h"
+#include "catalogue/ProductCatalogue.h"
 #include "editor/DeviceSelectComponent.h"
 #include "editor/EditorColours.h"
 #include "editor/EditorCommands.h"
@@ -9,16 +10,13 @@
 #include "editor/Resources.h"
 #include "editor/SurfaceContextMenu.h"
 #include "link/Host.h"
-#include "link/LinkState.h"
-#include "link/MappingTransfer.h"
 #include "link/RawMidiMessage.h"
+#include "model/AssignmentEdits.h"
+#include "model/ControlRecords.h"
 #include "model/DocumentIds.h"
-#include "model/SlotEncoder.h"
-#include "model/SlotFlags.h"
 #include "model/Values.h"
 #include "platform/Services.h"
 #include "upgrader/ProcessorChecks.h"
-#include "upgrader/ProductCatalogue.h"
 
 namespace NsQ7mira
 {
@@ -27,13 +25,10 @@ namespace
 namespace DocIds = ordel::DocIds;
 using Icon = ordel::platform::Dialogs::Icon;
 
-constexpr int firstKey = 101;
-constexpr int lastKey = 180;
-constexpr int lastControl = 214;
 constexpr int tabBarDepth = 27;
 
-bool isKey (int id) { return id >= firstKey && id <= lastKey; }
-bool isValidControl (int id) { return id >= 1 && id <= lastControl; }
+using ordel::Device::isKey;
+bool isValidControl (int id) { return ordel::Device::isControl (id); }
 
 ordel::platform::Dialogs* dialogs() { return ordel::platform::services().dialogs; }
 
@@ -44,7 +39,7 @@ const char* const lock = "LOCK";
 const char* const unlock = "UNLOCK";
 const char* const connect = "CONNECT";
 const char* const send = "SEND DATA";
-const char* const save = "SAVE FILE";
+const char* const save = EditorCommands::saveCaption;
 const char* const load = "LOAD FILE";
 } // namespace Captions
 } // namespace
@@ -88,10 +83,10 @@ MainComp::MainComp (int productCodeToEdit)
     : productCode (productCodeToEdit)
     , link (productCodeToEdit)
     , edits (Host::getInstance()->getDocument())
-    , hotkeyPage (edits)
-    , midiPage (edits)
-    , funcSection (edits)
-    , mixerSection (edits)
+    , hotkeyPage (edits, *this)
+    , midiPage (edits, *this)
+    , funcSection (edits, *this)
+    , mixerSection (edits, *this)
 {
     setComponentID ("mainComp");
     setWantsKeyboardFocus (true);
@@ -101,10 +96,8 @@ MainComp::MainComp (int productCodeToEdit)
     tooltipWindow->setLookAndFeel (&tooltipLook);
 
     auto& state = editorState();
-    state.theMainComp = this;
     state.productCode = productCode;
     state.selectedButton = nullptr;
-    state.resetDrag();
 
     // The pictures are decoded when first drawn, at the screen's scale.
     logo.setTooltip ("About..");
@@ -136,7 +129,7 @@ MainComp::MainComp (int productCodeToEdit)
     pageTabs.setOutline (1);
     pageTabs.setIndent (1);
     pageTabs.setColour (juce::TabbedComponent::outlineColourId, EditorColours::editorDarkGrey);
-    funcPage = std::make_unique<FuncPage> (edits);
+    funcPage = std::make_unique<FuncPage> (edits, *this);
     pageTabs.addTab ("FUNCTION", EditorColours::cadetBlue, funcPage.get(), false, 0);
     pageTabs.addTab ("HOTKEY", EditorColours::cadetBlue, &hotkeyPage, false);
     pageTabs.addTab ("MIDI", EditorColours::cadetBlue, &midiPage, false);
@@ -168,15 +161,13 @@ MainComp::MainComp (int productCodeToEdit)
 
 MainComp::~MainComp()
 {
+    cancelPendingUpdate();
     endSession();
     if (auto* window = keyWindow.getComponent())
         window->removeKeyListener (this);
 
     auto& state = editorState();
-    if (state.theMainComp == this)
-        state.theMainComp = nullptr;
     state.selectedButton = nullptr;
-    state.resetDrag();
 
     tooltipWindow.reset();
     pageTabs.clearTabs();
@@ -260,15 +251,13 @@ void MainComp::refreshAll()
 
     auto* selected = state.selectedButton.getComponent();
     const int selectedId = selected != nullptr ? selected->getItemId() : 0;
-    const bool midiLists =
-        !daw.has_value() || ordel::DawCatalogue::isMcuDaw (*daw) || selectedId == 213 || selectedId == 214;
-    midiPage.setCaptions (midiLists);
+    midiPage.setCaptions (ordel::ControlRecords::usesMidiLists (daw.value_or (0), selectedId));
 
     funcPage->refreshFunctions();
-    funcPage->disableFunctionsInUse (FuncPage::namesInUse (document));
+    funcPage->disableFunctionsInUse (ordel::ControlRecords::functionNamesInUse (document));
 
     if (selected != nullptr)
-        selected->triggerClick(); // the selection runs again, asynchronously, on the new contents
+        triggerAsyncUpdate(); // the selection is shown again on the new contents
 
     statusLine.refresh();
     repaint();
@@ -276,7 +265,7 @@ void MainComp::refreshAll()
 
 void MainComp::showContextMenu()
 {
-    runSurfaceContextMenu (edits);
+    runSurfaceContextMenu (edits, *this);
     repaint();
 }
 
@@ -316,6 +305,32 @@ void MainComp::buttonClicked (juce::Button* button)
         loadMapping();
 }
 
+void MainComp::handleAsyncUpdate()
+{
+    if (auto* selected = editorState().selectedButton.getComponent())
+        selectControl (*selected);
+}
+
+MappableButton* MainComp::buttonFor (int id)
+{
+    if (ordel::Device::isKey (id))
+        return editorState().keyButtonGrid[(size_t) (id - ordel::Device::firstKey)].getComponent();
+    // The selected button first: after a bank switch it is the one that stands for `id`.
+    if (auto* selected = editorState().selectedButton.getComponent();
+        selected != nullptr && selected->getItemId() == id)
+        return selected;
+    for (auto* button : mixerSection.getControlButtons())
+        if (button->getItemId() == id)
+            return button;
+    return nullptr;
+}
+
+void MainComp::showControl (int id)
+{
+    if (auto* button = buttonFor (id))
+        selectControl (*button);
+}
+
 void MainComp::selectControl (MappableButton& button)
 {
     auto& state = editorState();
@@ -331,8 +346,8 @@ void MainComp::selectControl (MappableButton& button)
     showPageTabsFor (id);
 
     const auto document = edits.getDocument();
-    const int lockBy = ordel::intProperty (document.getControl (id), DocIds::lockBy, 0);
-    const auto record = MappableButton::recordShownFor (document, id);
+    const int lockBy = ordel::ControlRecords::lockOwnerOf (document, id);
+    const auto record = ordel::ControlRecords::recordShownFor (document, id);
     const int kind = ordel::AssignmentTexts::parseAssignmentKind (ordel::textProperty (record, DocIds::valueType));
     const int value = ordel::intProperty (record, DocIds::value, 0);
 
@@ -412,27 +427,13 @@ void MainComp::toggleLock()
         return;
 
     const int id = selected->getItemId();
-    const auto document = edits.getDocument();
-    if (!isKey (id) || document.isFixedControl (id))
+    const auto outcome = ordel::AssignmentEdits::toggleKeyColumnLock (edits, id);
+    if (outcome.wasRefused())
         return;
 
-    const int lockBy = ordel::intProperty (document.getControl (id), DocIds::lockBy, 0);
-    const int newLockBy = lockBy > 0 ? 0 : id;
-    {
-        auto edit = edits.edit (newLockBy > 0 ? "Lock key column" : "Unlock key column");
-        edit.set (edit.control (id), DocIds::lockBy, newLockBy);
-        updateLockButton (id, newLockBy);
-
-        const int column = (id - firstKey) % EditorState::keysPerRow;
-        for (int row = 0; row < EditorState::numKeyRows; ++row)
-        {
-            const int key = firstKey + EditorState::keysPerRow * row + column;
-            if (key == id || document.isFixedControl (key))
-                continue;
-            setFunctionEnabled (MappableButton::captionOfControl (document, key), true);
-            edit.set (edit.control (key), DocIds::lockBy, newLockBy);
-        }
-    }
+    updateLockButton (id, outcome.lockBy);
+    for (const auto& function : outcome.freedFunctions)
+        setFunctionEnabled (function, true);
 
     repaint();
     hotkeyPage.refreshFor (*selected);
@@ -469,16 +470,7 @@ void MainComp::connectDevice() { chooseDeviceToConnect (this); }
 
 void MainComp::sendMapping()
 {
-    auto* host = Host::getInstance();
-    const auto document = edits.getDocument();
-    const int slot = document.getCurrentSlotIndex();
-
-    // The slot as the document holds it now, not as some earlier tick encoded it.
-    ordel::SlotEncoder::encodeSlot (document, slot);
-    linkState().slotHash[(size_t) slot] = computeSlotHash (slot);
-    const auto result = host->sendToDevice (slot);
-    ordel::slotFlags().slotChanged = {};
-
+    const auto result = EditorLink::sendSlotNow (edits.getDocument().getCurrentSlotIndex());
     if (auto* boxes = dialogs())
         boxes->showMessage (Icon::warning, "Send Mapping",
                             result.wasOk() ? juce::String ("Done!") : result.getErrorMessage());
@@ -592,8 +584,8 @@ void MainComp::runKeyCommand (const juce::KeyPress& key)
         if (tab < pageTabs.getNumTabs())
             pageTabs.setCurrentTabIndex (tab);
     }
-    else if (is ('M'))
-        sendRawMidi();
+    else if (is ('M') && !withOnly (ctrl) && !withOnly (alt))
+        sendRawMidi(); // M with a combination of its own (Shift, say): M, Ctrl+M and Alt+M are taken
 }
 
 } // namespace NsQ7mira

@@ -42,12 +42,12 @@ struct MainCompLayout
     undo and redo), and brings the device link up for as long as it lives: the Host with the
     stored mapping and the sync timer, which keeps the controller in step with every edit.
 
-    Exactly one runs at a time; it is the owner the editor's components reach through the
-    editor entry points. */
+    Exactly one runs at a time; it is the owner its components are given (EditorOwner). */
 class MainComp final : public juce::Component,
                        public juce::Button::Listener,
                        public EditorOwner,
-                       private juce::KeyListener
+                       private juce::KeyListener,
+                       private juce::AsyncUpdater
 {
 public:
     static constexpr int windowWidth = 850;
@@ -64,6 +64,10 @@ public:
     void showContextMenu() override;
     void setFunctionEnabled (const juce::String& text, bool enabled) override;
     void showMidiAssignment (MappableButton& button, juce::Component& selector) override;
+
+    /** Makes the button that stands for control `id` (on the picture or the key grid) the
+        selection, and shows the control on the pages. Nothing for an id no button stands for. */
+    void showControl (int id) override;
 
     // Editor operations -------------------------------------------------------------------
     /** The page tabs for control `id`: FUNCTION, HOTKEY, MIDI for a key, FUNCTION and MIDI
@@ -119,6 +123,10 @@ private:
     void listenToWindowKeys();
 
     void selectControl (MappableButton& button);
+    MappableButton* buttonFor (int id);
+
+    /** After a refresh the selection is shown again, once the refresh has been handled. */
+    void handleAsyncUpdate() override;
     void keepWindowInShape();
     void showCpuModel();
     juce::Component* pageOnShow() const;

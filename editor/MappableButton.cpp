@@ -21,7 +21,7 @@ void MappableButton::refreshText() { setDisplayText (getCaptionText()); }
 juce::String MappableButton::getCaptionText()
 {
     if (auto* host = Host::getInstance())
-        return captionOfControl (host->getDocument(), itemId);
+        return ordel::ControlRecords::captionOf (host->getDocument(), itemId);
     return {};
 }
 
@@ -37,16 +37,6 @@ void MappableButton::setFromRecord (const juce::ValueTree& record)
 {
     itemId = ordel::intProperty (record, DocIds::id, itemId);
     refreshText();
-}
-
-juce::ValueTree MappableButton::recordShownFor (const ordel::MappingDocument& document, int id)
-{
-    return ordel::ControlRecords::recordShownFor (document, id);
-}
-
-juce::String MappableButton::captionOfControl (const ordel::MappingDocument& document, int id)
-{
-    return ordel::ControlRecords::captionOf (document, id);
 }
 
 } // namespace NsQ7mira

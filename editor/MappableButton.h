@@ -33,7 +33,7 @@ public:
     virtual void refreshText();
 
     /** The display text of the button's control in the current slot (controls only; see
-        captionOfControl). */
+        ControlRecords::captionOf). */
     virtual juce::String getCaptionText();
 
     /** Shows `text` in the label when one is set, else as the button's text. */
@@ -61,17 +61,6 @@ public:
 
     /** Whether the button stands for control `id` of the device. */
     bool isControl() const { return role >= controlRole; }
-
-    /** The display text of control `id` in the current slot of `document`: the record's
-        name for a DAW or HUI function, the compact shortcut text for a shortcut (the text
-        the device shows), the short MIDI text for a MIDI message, nothing otherwise or when
-        the slot has no DAW. A key locked to another key shows that key's assignment. At
-        most maxCaptionLength characters. */
-    static juce::String captionOfControl (const ordel::MappingDocument& document, int id);
-
-    /** The record a control's caption and pages follow: its own, or that of the key it is
-        locked to. Invalid for ids outside 1..226. */
-    static juce::ValueTree recordShownFor (const ordel::MappingDocument& document, int id);
 
 private:
     juce::Label* captionLabel = nullptr;

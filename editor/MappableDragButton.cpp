@@ -1,11 +1,17 @@
 #include "editor/MappableDragButton.h"
 
+#include "editor/EditorColours.h"
 #include "editor/EditorState.h"
-#include "model/DocumentIds.h"
-#include "model/Values.h"
+#include "model/AssignmentEdits.h"
 
 namespace NsQ7mira
 {
+namespace
+{
+/** The mouse moves this far with a key held before the key is being dragged. */
+constexpr int dragThreshold = 4;
+const juce::Identifier keyProperty { "ordelKey" };
+} // namespace
 
 MappableDragButton::MappableDragButton (ordel::DocumentEditor& editsToUse)
     : edits (editsToUse)
@@ -14,84 +20,93 @@ MappableDragButton::MappableDragButton (ordel::DocumentEditor& editsToUse)
 
 MappableDragButton::~MappableDragButton() = default;
 
+juce::var MappableDragButton::dragDescriptionFor (int id)
+{
+    auto* description = new juce::DynamicObject();
+    description->setProperty (keyProperty, id);
+    return juce::var (description);
+}
+
+int MappableDragButton::draggedKeyOf (const SourceDetails& details)
+{
+    if (dynamic_cast<MappableDragButton*> (details.sourceComponent.get()) == nullptr)
+        return 0;
+    if (auto* description = details.description.getDynamicObject())
+        return (int) description->getProperty (keyProperty);
+    return 0;
+}
+
 void MappableDragButton::mouseDown (const juce::MouseEvent& event)
 {
     // Turning the key on is what selects it in the editor.
     setToggleState (true, juce::sendNotification);
-
-    auto& state = editorState();
-    state.dragStart = getPosition();
-    state.dragSource = this;
-    state.dragMoved = false;
-    toFront (false);
-    dragger.startDraggingComponent (this, event);
-
+    dragStarted = false;
     MappableButton::mouseDown (event);
 }
 
 void MappableDragButton::mouseDrag (const juce::MouseEvent& event)
 {
-    editorState().dragMoved = true;
-    dragger.dragComponent (this, event, nullptr);
     MappableButton::mouseDrag (event);
+    if (dragStarted || event.getDistanceFromDragStart() < dragThreshold)
+        return;
+
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
+    if (container == nullptr)
+        return;
+    dragStarted = true;
+
+    // The picture follows the mouse from where the key was taken; the key stays in its place.
+    const auto picture = createComponentSnapshot (getLocalBounds());
+    container->startDragging (dragDescriptionFor (getItemId()), this, juce::ScaledImage (picture), false, nullptr,
+                              &event.source);
 }
 
-void MappableDragButton::mouseUp (const juce::MouseEvent& event)
+bool MappableDragButton::isInterestedInDragSource (const SourceDetails& details)
 {
-    auto& state = editorState();
-    // Where the mouse is on the screen, taken before the key moves back (the event's
-    // position is relative to the key).
-    state.dropPoint = event.getScreenPosition();
-    setTopLeftPosition (state.dragStart);
-    if (state.dragMoved)
+    const int source = draggedKeyOf (details);
+    return source != 0 && ordel::AssignmentEdits::canSwapKeys (edits.getDocument(), source, getItemId());
+}
+
+void MappableDragButton::itemDragEnter (const SourceDetails&)
+{
+    dropHovering = true;
+    repaint();
+}
+
+void MappableDragButton::itemDragExit (const SourceDetails&)
+{
+    dropHovering = false;
+    repaint();
+}
+
+void MappableDragButton::itemDropped (const SourceDetails& details)
+{
+    dropHovering = false;
+    auto* source = dynamic_cast<MappableDragButton*> (details.sourceComponent.get());
+    const int sourceId = draggedKeyOf (details);
+    if (ordel::AssignmentEdits::swapKeys (edits, sourceId, getItemId()).wasRefused())
     {
-        state.dragMoved = false;
-        state.dropPending = true;
+        repaint();
+        return;
     }
-    MappableButton::mouseUp (event);
-}
 
-void MappableDragButton::mouseEnter (const juce::MouseEvent& event)
-{
-    auto& state = editorState();
-    if (state.dropPending)
-    {
-        auto* source = state.dragSource.getComponent();
-        if (source != nullptr && event.getScreenPosition() == state.dropPoint && acceptsDropFrom (*source))
-            takeDropFrom (*source);
-        state.dropPending = false;
-    }
-    MappableButton::mouseEnter (event);
-}
-
-bool MappableDragButton::acceptsDropFrom (const MappableDragButton& source) const
-{
-    if (&source == this)
-        return false;
-
-    const auto& document = edits.getDocument();
-    const auto isLocked = [&document] (int id)
-    { return ordel::intProperty (document.getControl (id), ordel::DocIds::lockBy) > 0; };
-
-    const int sourceId = source.getItemId();
-    const int targetId = getItemId();
-    return !isLocked (sourceId) && !isLocked (targetId) && !document.isFixedControl (sourceId)
-           && !document.isFixedControl (targetId);
-}
-
-void MappableDragButton::takeDropFrom (MappableDragButton& source)
-{
-    {
-        auto edit = edits.edit ("Swap keys");
-        edit.swapAssignments (source.getItemId(), getItemId());
-    }
-    source.refreshText();
+    if (source != nullptr)
+        source->refreshText();
+    refreshText();
     if (auto* grid = getParentComponent() != nullptr ? getParentComponent()->getParentComponent() : nullptr)
         grid->repaint();
-    refreshText();
 
     // The key dropped on becomes the selection.
-    triggerClick();
+    setToggleState (true, juce::sendNotification);
+}
+
+void MappableDragButton::paintOverChildren (juce::Graphics& g)
+{
+    if (!dropHovering)
+        return;
+    // Where the dragged key would land.
+    g.setColour (EditorColours::skyBlue);
+    g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (1.0f), 4.0f, 2.0f);
 }
 
 } // namespace NsQ7mira

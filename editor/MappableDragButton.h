@@ -7,31 +7,40 @@ namespace NsQ7mira
 {
 
 /** A key of the key grid, which the user can drag onto another key to exchange the two
-    keys' assignments.
+    keys' assignments, through JUCE's drag and drop: the grid (ButtonSection) is the drag
+    container, every key a drop target.
 
-    Pressing a key selects it. While the button is held the key follows the mouse; when it
-    is let go it jumps back to where it was, so the mouse is now over the key it was dropped
-    on, which receives a mouse-enter at the very point where the drag ended: that key
-    recognises the drop and swaps. A drop onto the key itself, outside every key, or one
-    that involves a locked key or one of the HUI DAW's fixed keys changes nothing. */
-class MappableDragButton final : public MappableButton
+    Pressing a key selects it. Dragging it shows a picture of the key under the mouse; a key
+    that may swap with it (AssignmentEdits::canSwapKeys: not itself, neither locked nor one of
+    the HUI DAW's fixed keys) takes the drop, swaps and becomes the selection. A drop anywhere
+    else changes nothing; the picture goes away in either case. */
+class MappableDragButton final : public MappableButton, public juce::DragAndDropTarget
 {
 public:
     explicit MappableDragButton (ordel::DocumentEditor& edits);
     ~MappableDragButton() override;
 
+    /** What a drag from a key carries: its control id. */
+    static juce::var dragDescriptionFor (int id);
+
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
-    void mouseEnter (const juce::MouseEvent&) override;
+
+    bool isInterestedInDragSource (const SourceDetails&) override;
+    void itemDragEnter (const SourceDetails&) override;
+    void itemDragExit (const SourceDetails&) override;
+    void itemDropped (const SourceDetails&) override;
+
+    void paintOverChildren (juce::Graphics&) override;
 
 private:
-    /** Whether the key dropped at this key's place may swap with it. */
-    bool acceptsDropFrom (const MappableDragButton& source) const;
-    void takeDropFrom (MappableDragButton& source);
+    /** The control id a drag from one of the grid's keys carries; 0 for anything else. */
+    static int draggedKeyOf (const SourceDetails&);
 
     ordel::DocumentEditor& edits;
-    juce::ComponentDragger dragger;
+    bool dragStarted = false; ///< this press has started its drag (a picture of an earlier drop
+                              ///< may still be fading out)
+    bool dropHovering = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MappableDragButton)
 };

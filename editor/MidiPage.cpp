@@ -5,6 +5,7 @@
 #include "editor/EditorColours.h"
 #include "editor/EditorState.h"
 #include "editor/PageSupport.h"
+#include "model/ControlRecords.h"
 #include "model/DocumentIds.h"
 #include "model/Values.h"
 
@@ -13,24 +14,15 @@ namespace NsQ7mira
 namespace Catalogue = ordel::DawCatalogue;
 namespace Texts = ordel::AssignmentTexts;
 namespace DocIds = ordel::DocIds;
+namespace Edits = ordel::AssignmentEdits;
 
 namespace
 {
-constexpr int firstPedal = 213;
-constexpr int secondPedal = 214;
 constexpr int numChannels = 16;
 constexpr int numMidiValues = 128;
 constexpr int numMidiTypes = 5;
 constexpr int numZones = 29; // 0x00 .. 0x1C
 constexpr int numPorts = 10; // no port byte, then 0x40 .. 0x48
-constexpr int userDefinedFunction = 120; ///< "(user define)": a raw zone and port
-constexpr int huiFaderAddress = 0x20;
-constexpr int huiKnobAddress = 0x40;
-
-bool isKeyButton (int id)
-{
-    return id >= ordel::MappingDocument::firstFunctionButton && id <= ordel::MappingDocument::lastFunctionButton;
-}
 
 juce::String hexByte (int value) { return juce::String::formatted ("0x%02X", value); }
 
@@ -63,8 +55,9 @@ juce::String huiFunctionLabel (int controlType, int function)
 bool hasSelection (const juce::ComboBox& box) { return box.getSelectedId() != 0; }
 } // namespace
 
-MidiPage::MidiPage (ordel::DocumentEditor& editor)
+MidiPage::MidiPage (ordel::DocumentEditor& editor, EditorOwner& ownerToAsk)
     : edits (editor)
+    , owner (ownerToAsk)
 {
     setComponentID ("midiPage");
 
@@ -102,9 +95,9 @@ MidiPage::~MidiPage()
         selector->removeListener (this);
 }
 
-bool MidiPage::usesMidiLists (const ordel::MappingDocument& document, int id)
+bool MidiPage::usesMidiLists (int id) const
 {
-    return Catalogue::isMcuDaw (document.getCurrentDaw().value_or (0)) || id == firstPedal || id == secondPedal;
+    return ordel::ControlRecords::usesMidiLists (edits.getDocument().getCurrentDaw().value_or (0), id);
 }
 
 void MidiPage::setCaptions (bool midiLists)
@@ -152,7 +145,7 @@ void MidiPage::showAssignment (MappableButton& button, juce::Component& selector
     const int id = button.getItemId();
     const auto document = edits.getDocument();
     const auto record = PageSupport::shownRecord (document, id);
-    const bool midiLists = usesMidiLists (document, id);
+    const bool midiLists = usesMidiLists (id);
     const int controlType = ordel::MappingDocument::getControlTypeNumber (id);
     const bool isButton = controlType == Texts::buttonType;
 
@@ -241,8 +234,8 @@ void MidiPage::showAssignment (MappableButton& button, juce::Component& selector
         }
     }
 
-    nameCaption.setVisible (isKeyButton (id));
-    nameEditor.setVisible (isKeyButton (id));
+    nameCaption.setVisible (ordel::Device::isKey (id));
+    nameEditor.setVisible (ordel::Device::isKey (id));
     nameEditor.setText (ordel::textProperty (record, DocIds::name), juce::dontSendNotification);
 }
 
@@ -253,162 +246,83 @@ void MidiPage::comboBoxChanged (juce::ComboBox* box)
         return;
 
     juce::Component::SafePointer<MappableButton> selection (selected);
-    if (!edits.getDocument().isFixedControl (selected->getItemId()))
-        handleChange (*box, *selected);
+    handleChange (*box, *selected);
 
-    refreshEditor();
+    owner.refreshAll();
     PageSupport::redrawButton (selection.getComponent());
+}
+
+ordel::AssignmentEdits::MidiChoices MidiPage::readChoices (bool midiLists) const
+{
+    constexpr int none = Edits::MidiChoices::none;
+    Edits::MidiChoices choices;
+    if (hasSelection (typeSelector))
+        choices.typeOrFunction = typeSelector.getSelectedItemIndex();
+    if (hasSelection (channelSelector))
+        choices.channelOrZone = midiLists ? channelSelector.getSelectedId() : channelSelector.getSelectedItemIndex();
+    if (hasSelection (valueSelector))
+        choices.valueOrPort =
+            midiLists ? valueSelector.getSelectedItemIndex() : portByteOfItem (valueSelector.getSelectedItemIndex());
+    choices.rotation = hasSelection (rotationSelector) ? rotationSelector.getSelectedId() : none;
+    choices.name = nameEditor.getText();
+    return choices;
+}
+
+void MidiPage::showChoices (const Edits::MidiChoices& before, const Edits::MidiChoices& after, bool midiLists)
+{
+    constexpr int none = Edits::MidiChoices::none;
+    if (after.typeOrFunction != before.typeOrFunction)
+    {
+        if (after.typeOrFunction == none)
+            typeSelector.setSelectedId (0, juce::dontSendNotification);
+        else
+            typeSelector.setSelectedItemIndex (after.typeOrFunction, juce::dontSendNotification);
+    }
+    if (after.channelOrZone != before.channelOrZone)
+    {
+        if (after.channelOrZone == none)
+            channelSelector.setSelectedId (0, juce::dontSendNotification);
+        else if (midiLists)
+            channelSelector.setSelectedId (after.channelOrZone, juce::dontSendNotification);
+        else
+            channelSelector.setSelectedItemIndex (after.channelOrZone, juce::dontSendNotification);
+    }
+    if (after.valueOrPort != before.valueOrPort)
+    {
+        if (after.valueOrPort == none)
+            valueSelector.setSelectedId (0, juce::dontSendNotification);
+        else
+            valueSelector.setSelectedItemIndex (midiLists ? after.valueOrPort : portItemOf (after.valueOrPort),
+                                                juce::dontSendNotification);
+    }
+    if (after.name != before.name)
+        nameEditor.setText (after.name, juce::dontSendNotification);
 }
 
 void MidiPage::handleChange (juce::ComboBox& box, MappableButton& selected)
 {
-    const auto document = edits.getDocument();
     const int id = selected.getItemId();
-    const auto record = PageSupport::shownRecord (document, id);
-    const int lockBy = PageSupport::lockOf (document, id);
-    const bool midiLists = usesMidiLists (document, id);
-    const int controlType = ordel::MappingDocument::getControlTypeNumber (id);
-    const bool huiFaderOrKnob = !midiLists && (controlType == Texts::faderType || controlType == Texts::knobType);
+    const bool midiLists = usesMidiLists (id);
+    const auto field = &box == &typeSelector      ? Edits::MidiField::typeOrFunction
+                       : &box == &channelSelector ? Edits::MidiField::channelOrZone
+                       : &box == &valueSelector   ? Edits::MidiField::valueOrPort
+                                                  : Edits::MidiField::rotation;
 
-    if (box.getSelectedId() == 0)
-        return; // nothing chosen: nothing to write
+    const auto choices = readChoices (midiLists);
+    const auto outcome = Edits::changeMidiChoice (edits, id, field, choices);
+    if (outcome.wasRefused())
+        return; // nothing chosen, or a control the unit fixes: nothing written
 
-    auto edit = edits.edit ("Choose MIDI assignment");
-    bool cleared = false; // "(blank)" on the HUI DAW: complete without zone and port
-    bool functionChosen = false; // a HUI fader or knob function: complete without them
-
-    // The function a HUI zone and port pair stands for, or "(user define)" with the pair as
-    // its name ("#0E46").
-    auto writeHuiAddress = [&] (int zone, int portByte)
+    showChoices (choices, outcome.shown, midiLists);
+    if (field != Edits::MidiField::typeOrFunction)
+        owner.showMidiAssignment (selected, box);
+    if (outcome.complete)
     {
-        const int function = Catalogue::findHuiFunction (zone, portByte);
-        const bool listed = function >= 0 && function < userDefinedFunction;
-        const int value = listed ? function : userDefinedFunction;
-        const auto name = listed ? Catalogue::getDawFunctionLabel (Catalogue::huiDaw, function)
-                                 : juce::String::formatted ("#%02X%02X", zone, portByte);
-        nameEditor.setText (name, juce::dontSendNotification);
-        edit.set (record, DocIds::val1, zone);
-        edit.set (record, DocIds::val2, portByte);
-        edit.set (record, DocIds::value, value);
-        edit.set (record, DocIds::name, name);
-        typeSelector.setSelectedItemIndex (value, juce::dontSendNotification);
-    };
-
-    if (&box == &typeSelector)
-    {
-        const int choice = typeSelector.getSelectedItemIndex();
-        if (midiLists)
-        {
-            edit.set (record, DocIds::type, Texts::midiTypeName (choice));
-            if (!hasSelection (channelSelector))
-            {
-                edit.set (record, DocIds::chan, 1);
-                channelSelector.setSelectedId (1, juce::dontSendNotification);
-            }
-        }
-        else if (huiFaderOrKnob)
-        {
-            const bool fader = controlType == Texts::faderType;
-            edit.set (record, DocIds::name,
-                      fader ? Catalogue::getHuiFaderLabel (choice) : Catalogue::getHuiKnobLabel (choice));
-            edit.set (record, DocIds::val1, fader ? huiFaderAddress : huiKnobAddress);
-            edit.set (record, DocIds::val2, choice);
-            edit.set (record, DocIds::value, choice);
-            functionChosen = true;
-        }
-        else if (choice == 0)
-        {
-            // "(blank)": the control sends nothing and shows nothing.
-            channelSelector.setSelectedId (0, juce::dontSendNotification);
-            valueSelector.setSelectedId (0, juce::dontSendNotification);
-            nameEditor.setText ({}, juce::dontSendNotification);
-            edit.set (record, DocIds::val1, -1);
-            edit.set (record, DocIds::val2, -1);
-            edit.set (record, DocIds::value, 0);
-            edit.set (record, DocIds::name, juce::String());
-            cleared = true;
-        }
-        else if (choice < userDefinedFunction)
-        {
-            const auto address = Catalogue::getHuiSwitch (choice);
-            const auto label = Catalogue::getDawFunctionLabel (Catalogue::huiDaw, choice);
-            selectHuiAddress (address.zone, address.portByte);
-            nameEditor.setText (label, juce::dontSendNotification);
-            edit.set (record, DocIds::val1, (int) address.zone);
-            edit.set (record, DocIds::val2, (int) address.portByte);
-            edit.set (record, DocIds::name, label);
-            edit.set (record, DocIds::value, choice);
-        }
-        // "(user define)": zone and port are chosen in the next two rows.
+        setPaletteFunctionEnabled (owner, outcome.freedFunction, true);
+        if (outcome.editedId != id)
+            PageSupport::redrawKeyColumn (id, outcome.editedId);
     }
-    else if (&box == &channelSelector)
-    {
-        if (midiLists)
-        {
-            edit.set (record, DocIds::chan, channelSelector.getSelectedId());
-        }
-        else
-        {
-            const int zone = channelSelector.getSelectedItemIndex();
-            edit.set (record, DocIds::val1, zone);
-            if (!hasSelection (valueSelector))
-                typeSelector.setSelectedItemIndex (userDefinedFunction, juce::dontSendNotification);
-            else
-                writeHuiAddress (zone, portByteOfItem (valueSelector.getSelectedItemIndex()));
-        }
-        showEditorMidiAssignment (selected, channelSelector);
-    }
-    else if (&box == &valueSelector)
-    {
-        if (midiLists)
-        {
-            edit.set (record, DocIds::value, valueSelector.getSelectedItemIndex());
-        }
-        else
-        {
-            const int portByte = portByteOfItem (valueSelector.getSelectedItemIndex());
-            edit.set (record, DocIds::val2, portByte);
-            if (!hasSelection (channelSelector))
-                typeSelector.setSelectedItemIndex (userDefinedFunction, juce::dontSendNotification);
-            else
-                writeHuiAddress (channelSelector.getSelectedItemIndex(), portByte);
-        }
-        showEditorMidiAssignment (selected, valueSelector);
-    }
-    else if (&box == &rotationSelector)
-    {
-        edit.set (record, DocIds::rotate, rotationSelector.getSelectedId());
-        showEditorMidiAssignment (selected, rotationSelector);
-    }
-
-    const bool complete =
-        cleared || functionChosen
-        || (hasSelection (typeSelector) && hasSelection (channelSelector) && hasSelection (valueSelector));
-    if (complete)
-    {
-        setPaletteFunctionEnabled (PageSupport::shownText (selected), true);
-
-        const bool wasMidi =
-            Texts::parseAssignmentKind (ordel::textProperty (record, DocIds::valueType)) == Texts::midiKind;
-        // A HUI fader or knob function is the DAW's own function of that control; the "hui"
-        // kind would make it send a switch.
-        const int kind = midiLists ? Texts::midiKind : (huiFaderOrKnob ? Texts::funcKind : Texts::huiKind);
-        edit.set (record, DocIds::valueType, Texts::assignmentKindName (kind));
-        if (midiLists && !wasMidi)
-            edit.set (record, DocIds::name, juce::String());
-        if (isKeyButton (id))
-            edit.set (record, DocIds::name, nameEditor.getText());
-    }
-    else
-    {
-        // Half an assignment is kept on the page but not sent yet.
-        edit.leaveSlotUnmarked();
-    }
-    edit.commit();
-
-    if (lockBy != 0 && complete)
-        PageSupport::redrawKeyColumn (id, lockBy);
-    showEditorMidiAssignment (selected, typeSelector);
+    owner.showMidiAssignment (selected, typeSelector);
 }
 
 void MidiPage::nameChanged()
@@ -417,42 +331,16 @@ void MidiPage::nameChanged()
     if (selected == nullptr)
         return;
 
-    const auto text = PageSupport::cutName (nameEditor.getText());
-    const auto document = edits.getDocument();
     const int id = selected->getItemId();
-    const int lockBy = PageSupport::lockOf (document, id);
     juce::Component::SafePointer<MappableButton> selection (selected);
 
-    {
-        // A name the controller could not show is not written; the slot is sent again all
-        // the same, and the refresh puts the stored name back into the editor.
-        auto edit = edits.edit ("Name control");
-        if (PageSupport::isPrintableAscii (text))
-        {
-            const auto record = PageSupport::shownRecord (document, id);
-            if (usesMidiLists (document, id))
-            {
-                if (hasSelection (typeSelector) && hasSelection (channelSelector) && hasSelection (valueSelector))
-                {
-                    edit.set (record, DocIds::valueType, Texts::assignmentKindName (Texts::midiKind));
-                    edit.set (record, DocIds::name, text);
-                    edit.set (record, DocIds::type, Texts::midiTypeName (typeSelector.getSelectedItemIndex()));
-                    edit.set (record, DocIds::chan, channelSelector.getSelectedId());
-                    edit.set (record, DocIds::value, valueSelector.getSelectedItemIndex());
-                }
-            }
-            else if ((hasSelection (typeSelector) && hasSelection (channelSelector) && hasSelection (valueSelector))
-                     || typeSelector.getSelectedItemIndex() == 0)
-            {
-                edit.set (record, DocIds::valueType, Texts::assignmentKindName (Texts::huiKind));
-                edit.set (record, DocIds::name, text);
-            }
-        }
-    }
+    // A name the controller could not show is refused; the slot is sent again all the same,
+    // and the refresh puts the stored name back into the editor.
+    Edits::nameMidiAssignment (edits, id, nameEditor.getText(), readChoices (usesMidiLists (id)));
 
-    if (lockBy != 0)
-        PageSupport::redrawKeyColumn (id, lockBy);
-    refreshEditor();
+    if (const int lockOwner = ordel::ControlRecords::lockOwnerOf (edits.getDocument(), id); lockOwner > 0)
+        PageSupport::redrawKeyColumn (id, lockOwner);
+    owner.refreshAll();
     PageSupport::redrawButton (selection.getComponent());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "editor/EditorState.h"
 #include "editor/MappableButton.h"
 #include "editor/ModeComboBox.h"
+#include "model/AssignmentEdits.h"
 #include "model/DocumentEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,7 +18,7 @@ namespace NsQ7mira
 class MidiPage : public juce::Component, private juce::ComboBox::Listener
 {
 public:
-    explicit MidiPage (ordel::DocumentEditor& edits);
+    MidiPage (ordel::DocumentEditor& edits, EditorOwner& owner);
     ~MidiPage() override;
 
     /** Shows the record of `button`'s control (or of the key it is locked to) in `selector`,
@@ -35,10 +37,6 @@ public:
         with the MIDI lists, else "Function", "Value 1", "Value 2". */
     void setCaptions (bool midiLists);
 
-    /** Control `id` is edited with the MIDI lists: the current DAW speaks Mackie Control
-        (or none is chosen), or the control is one of the two pedals. */
-    static bool usesMidiLists (const ordel::MappingDocument& document, int id);
-
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -47,12 +45,19 @@ private:
     void handleChange (juce::ComboBox& box, MappableButton& selected);
     void nameChanged();
 
+    /** What the lists and the name editor show now, and showing what an edit left. */
+    ordel::AssignmentEdits::MidiChoices readChoices (bool midiLists) const;
+    void showChoices (const ordel::AssignmentEdits::MidiChoices& before,
+                      const ordel::AssignmentEdits::MidiChoices& after, bool midiLists);
+    bool usesMidiLists (int id) const;
+
     void showMidiValues (int midiType, const juce::ValueTree& record);
     void selectHuiAddress (int zone, int portByte);
     void setRowsVisible (bool valueRows, bool rotationRow);
     void setValueRowsVisible (bool visible);
 
     ordel::DocumentEditor& edits;
+    EditorOwner& owner;
     juce::Label typeCaption, channelCaption, valueCaption;
     juce::Label rotationCaption { {}, "Rotation Pattern" };
     juce::Label nameCaption { {}, "Name" };

@@ -5,7 +5,8 @@
 #include "editor/EditorState.h"
 #include "editor/Resources.h"
 #include "editor/ScreenPixelCache.h"
-#include "model/SlotFlags.h"
+#include "model/AssignmentEdits.h"
+#include "model/Values.h"
 
 namespace NsQ7mira
 {
@@ -109,8 +110,9 @@ int MixerSection::stripButtonId (int bank, int strip)
     return stripButtonBases[bank - 1] + strip;
 }
 
-MixerSection::MixerSection (ordel::DocumentEditor& editsToUse)
+MixerSection::MixerSection (ordel::DocumentEditor& editsToUse, EditorOwner& ownerToAsk)
     : edits (editsToUse)
+    , owner (ownerToAsk)
 {
     setComponentID ("mixerSection");
     setOpaque (true);
@@ -279,8 +281,7 @@ juce::Array<MappableButton*> MixerSection::getControlButtons() const
 void MixerSection::refreshSlotView()
 {
     auto& state = editorState();
-    auto document = edits.getDocument();
-    document.loadLinkFlags();
+    const auto& document = edits.getDocument();
 
     for (int s = 0; s < numSlots; ++s)
     {
@@ -292,16 +293,14 @@ void MixerSection::refreshSlotView()
         button.setToggleState (false, juce::dontSendNotification);
     }
 
-    // The slot on show is the surface's; the document follows it (and keeps it in range).
-    document.setCurrentSlotIndex (state.currentSlot);
+    // The slot on show is the document's (chosen through the door, kept in range by it).
     state.currentSlot = document.getCurrentSlotIndex();
 
     selectedSlotButton = slotButtons[(size_t) state.currentSlot].get();
     selectedSlotButton->setToggleState (true, juce::dontSendNotification);
 
-    const auto& links = ordel::slotFlags().slotLinkFlags[(size_t) state.currentSlot];
     for (int i = 0; i < numSlots; ++i)
-        dawLinkButtons[(size_t) i]->setToggleState (links[(size_t) i] != 0, juce::dontSendNotification);
+        dawLinkButtons[(size_t) i]->setToggleState (isLinked (i), juce::dontSendNotification);
 
     const bool pedalsUsable = state.slotDaw[(size_t) state.currentSlot] != ordel::DawCatalogue::huiDaw;
     for (auto& pedal : pedalButtons)
@@ -387,7 +386,7 @@ void MixerSection::resized()
 void MixerSection::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isPopupMenu())
-        showEditorContextMenu();
+        owner.showContextMenu();
 }
 
 //==========================================================================================
@@ -433,33 +432,25 @@ void MixerSection::chooseSlot (MappableButton& button)
 
     // Choosing the slot to edit is navigation, not an edit: nothing to undo, nothing to send.
     editorState().currentSlot = slot;
-    auto document = edits.getDocument();
-    document.setCurrentSlotIndex (slot);
+    edits.showSlot (slot);
 
-    refreshEditor();
+    owner.refreshAll();
     if (auto* editor = getTopLevelComponent())
         editor->repaint();
 }
 
+bool MixerSection::isLinked (int link) const
+{
+    const auto slot = edits.getDocument().getSlot (-1);
+    return ordel::intProperty (slot, ordel::MappingDocument::linkFlagId (link), 0) != 0;
+}
+
 void MixerSection::toggleDawLink (MappableButton& button)
 {
-    const int link = button.getItemId();
-    const int slot = editorState().currentSlot;
-    auto& links = ordel::slotFlags().slotLinkFlags[(size_t) slot];
-
-    // A slot is always linked to itself.
-    if (link == slot || !juce::isPositiveAndBelow (link, numSlots))
-    {
-        button.setToggleState (links[(size_t) juce::jlimit (0, numSlots - 1, link)] != 0, juce::dontSendNotification);
-        return;
-    }
-
-    const bool on = links[(size_t) link] == 0;
-    {
-        auto edit = edits.edit (on ? "Link DAW" : "Unlink DAW", slot);
-        edit.setLinkFlag (link, on);
-    }
-    button.setToggleState (links[(size_t) link] != 0, juce::dontSendNotification);
+    const int link = juce::jlimit (0, numSlots - 1, button.getItemId());
+    // A slot is always linked to itself: the model refuses its own flag.
+    ordel::AssignmentEdits::setLinkFlag (edits, link, !isLinked (link));
+    button.setToggleState (isLinked (link), juce::dontSendNotification);
 }
 
 void MixerSection::showBank (int bank)
@@ -481,10 +472,10 @@ void MixerSection::showBank (int bank)
     }
     repaint();
 
-    // The selection now stands for the control of the new bank under the same button: a
-    // click (after this one has been handled) lets the editor show that control.
+    // The selection now stands for the control of the new bank under the same button: the
+    // editor shows that control.
     if (auto* selected = state.selectedButton.getComponent())
-        selected->triggerClick();
+        owner.showControl (selected->getItemId());
 }
 
 void MixerSection::comboBoxChanged (juce::ComboBox* box)

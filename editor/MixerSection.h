@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorState.h"
 #include "editor/MappableButton.h"
 #include "editor/OrdelLookAndFeel.h"
 #include "editor/Resources.h"
@@ -50,7 +51,7 @@ public:
     static constexpr int firstFader = 19; ///< faders 19..27 (channel 1..8, M)
     static constexpr int firstFaderCompanion = 28; ///< their touch controls 28..36
     static constexpr int firstFunctionButton = 207; ///< 207..212
-    static constexpr int firstPedal = 213; ///< 213, 214
+    static constexpr int firstPedal = ordel::Device::firstPedal; ///< 213, 214
 
     /** The picture of the controller, among the program's image assets. */
     static constexpr const char* backgroundImageName = Assets::mixerBackground.name;
@@ -61,7 +62,7 @@ public:
 
     /** Builds the view over the live document of `edits`, through which every change the
         user makes here goes. Takes the document's current slot as the slot on show. */
-    explicit MixerSection (ordel::DocumentEditor& edits);
+    MixerSection (ordel::DocumentEditor& edits, EditorOwner& owner);
     ~MixerSection() override;
 
     /** Brings the slot row up to date with the document: the link flags, each slot's DAW,
@@ -100,11 +101,13 @@ public:
 private:
     void chooseSlot (MappableButton& button);
     void toggleDawLink (MappableButton& button);
+    bool isLinked (int link) const;
     void showBank (int bank);
     void updateSelectedSlotCaption();
     void refreshControlCaptions();
 
     ordel::DocumentEditor& edits;
+    EditorOwner& owner;
 
     // Declared before the buttons that use them, so they outlive them.
     OrdelLookAndFeel plainLook, slotLook, linkLook, stripLook, knobLook;

@@ -4,6 +4,7 @@
 #include "editor/EditorColours.h"
 #include "editor/EditorState.h"
 #include "editor/MappableButton.h"
+#include "model/ControlRecords.h"
 #include "model/DocumentIds.h"
 #include "model/Values.h"
 
@@ -19,10 +20,6 @@ juce::String printableAsciiCharacters()
     return characters;
 }
 
-bool isKeyButton (int id)
-{
-    return id >= ordel::MappingDocument::firstFunctionButton && id <= ordel::MappingDocument::lastFunctionButton;
-}
 } // namespace
 
 MappableButton* selectedControl()
@@ -42,12 +39,12 @@ juce::ValueTree ownRecord (const ordel::MappingDocument& document, int id) { ret
 
 juce::ValueTree shownRecord (const ordel::MappingDocument& document, int id)
 {
-    return MappableButton::recordShownFor (document, id);
+    return ordel::ControlRecords::recordShownFor (document, id);
 }
 
 int lockOf (const ordel::MappingDocument& document, int id)
 {
-    return ordel::intProperty (ownRecord (document, id), ordel::DocIds::lockBy);
+    return ordel::ControlRecords::lockOwnerOf (document, id);
 }
 
 bool isHuiDawCurrent (const ordel::MappingDocument& document)
@@ -57,16 +54,12 @@ bool isHuiDawCurrent (const ordel::MappingDocument& document)
 
 void redrawKeyColumn (int id, int skipId)
 {
-    if (!isKeyButton (id))
+    if (!ordel::Device::isKey (id))
         return;
 
-    const int column = (id - ordel::MappingDocument::firstFunctionButton) % EditorState::keysPerRow;
-    for (int row = 0; row < EditorState::numKeyRows; ++row)
-    {
-        const int key = ordel::MappingDocument::firstFunctionButton + column + EditorState::keysPerRow * row;
+    for (const int key : ordel::Device::keyColumnOf (id))
         if (key != skipId)
-            redrawButton (editorState().keyButtonGrid[(size_t) (key - ordel::MappingDocument::firstFunctionButton)]);
-    }
+            redrawButton (editorState().keyButtonGrid[(size_t) (key - ordel::Device::firstKey)]);
 }
 
 void redrawButton (MappableButton* button)

@@ -27,7 +27,7 @@ juce::String shownText (const MappableButton& button);
 juce::ValueTree ownRecord (const ordel::MappingDocument& document, int id);
 juce::ValueTree shownRecord (const ordel::MappingDocument& document, int id);
 
-/** Its "lockBy" (0 when it has none). */
+/** The key whose record control `id` shows: its positive "lockBy", else 0. */
 int lockOf (const ordel::MappingDocument& document, int id);
 
 /** True while the current slot drives the HUI DAW. */

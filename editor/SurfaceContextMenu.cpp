@@ -2,7 +2,7 @@
 
 #include "editor/EditorState.h"
 #include "editor/MappableButton.h"
-#include "model/SlotFlags.h"
+#include "model/AssignmentEdits.h"
 #include "platform/Services.h"
 
 namespace NsQ7mira
@@ -16,26 +16,17 @@ enum MenuItem
     clearCurrentButton = 3
 };
 
-constexpr int lastValidControl = 214;
-
 /** False when no control is selected (nothing happens then). */
-bool clearSelectedControl (ordel::DocumentEditor& edits)
+bool clearSelectedControl (ordel::DocumentEditor& edits, EditorOwner& owner)
 {
     auto* selected = editorState().selectedButton.getComponent();
     if (selected == nullptr || !selected->isControl())
         return false;
 
-    const int id = selected->getItemId();
-    if (id < 1 || id > lastValidControl)
+    const auto outcome = ordel::AssignmentEdits::clearControl (edits, selected->getItemId());
+    if (outcome.wasRefused())
         return false;
-
-    const auto& document = edits.getDocument();
-    const auto caption = MappableButton::captionOfControl (document, id);
-    {
-        auto edit = edits.edit ("Clear current button");
-        edit.clearAssignment (MappableButton::recordShownFor (document, id));
-    }
-    setPaletteFunctionEnabled (caption, true);
+    setPaletteFunctionEnabled (owner, outcome.freedFunction, true);
     return true;
 }
 } // namespace
@@ -45,7 +36,7 @@ juce::StringArray surfaceContextMenuItems()
     return { "Reset to default", "Remove this DAW", "Clear current button" };
 }
 
-void runSurfaceContextMenu (ordel::DocumentEditor& edits)
+void runSurfaceContextMenu (ordel::DocumentEditor& edits, EditorOwner& owner)
 {
     auto* dialogs = ordel::platform::services().dialogs;
     if (dialogs == nullptr)
@@ -54,28 +45,15 @@ void runSurfaceContextMenu (ordel::DocumentEditor& edits)
     switch (dialogs->chooseFromMenu (surfaceContextMenuItems()))
     {
         case resetToDefault:
-        {
-            auto edit = edits.edit ("Reset to default");
-            edit.resetSlot();
+            ordel::AssignmentEdits::resetSlot (edits);
             break;
-        }
 
         case removeThisDaw:
-        {
-            const int slot = edits.getDocument().getCurrentSlotIndex();
-            {
-                auto edit = edits.edit ("Remove this DAW", slot);
-                edit.setDaw (0);
-                edit.leaveSlotUnmarked();
-            }
-            // The controller keeps what it holds for the slot: an edit of the slot still
-            // waiting to be sent is not sent either.
-            ordel::slotFlags().slotChanged[(size_t) slot] = false;
+            ordel::AssignmentEdits::removeDaw (edits);
             break;
-        }
 
         case clearCurrentButton:
-            if (!clearSelectedControl (edits))
+            if (!clearSelectedControl (edits, owner))
                 return;
             break;
 
@@ -83,7 +61,7 @@ void runSurfaceContextMenu (ordel::DocumentEditor& edits)
             return;
     }
 
-    refreshEditor();
+    owner.refreshAll();
 }
 
 } // namespace NsQ7mira

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorState.h"
 #include "model/DocumentEditor.h"
 
 #include <juce_core/juce_core.h>
@@ -18,8 +19,8 @@ juce::StringArray surfaceContextMenuItems();
     3 "Clear current button": the selected control's assignment is cleared (for a key locked
       to another key, the assignment it shows, which is the one the controller uses) and its
       function is offered in the palette again; nothing without a selection.
-    Each choice is one action through `edits`; the editor is refreshed afterwards. Dismissing
+    Each choice is one action through `edits`; `owner` (the editor) is refreshed afterwards. Dismissing
     the menu does nothing. */
-void runSurfaceContextMenu (ordel::DocumentEditor& edits);
+void runSurfaceContextMenu (ordel::DocumentEditor& edits, EditorOwner& owner);
 
 } // namespace NsQ7mira

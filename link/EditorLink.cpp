@@ -1,6 +1,10 @@
 #include "link/EditorLink.h"
 
 #include "link/Host.h"
+#include "link/LinkState.h"
+#include "link/MappingTransfer.h"
+#include "model/SlotEncoder.h"
+#include "model/SlotFlags.h"
 #include "platform/Services.h"
 
 namespace NsQ7mira
@@ -58,6 +62,58 @@ juce::Result EditorLink::close()
 }
 
 MyTimer* EditorLink::getRunningTimer() { return runningTimer().get(); }
+
+juce::Result EditorLink::sendSlotNow (int slot)
+{
+    auto* host = Host::getInstance();
+    if (host == nullptr || !juce::isPositiveAndBelow (slot, ordel::Device::numSlots))
+        return juce::Result::fail ("No such slot");
+
+    // The slot as the document holds it now, not as some earlier tick encoded it.
+    ordel::SlotEncoder::encodeSlot (host->getDocument(), slot);
+    linkState().slotHash[(size_t) slot] = computeSlotHash (slot);
+    const auto result = host->sendToDevice (slot);
+    ordel::slotFlags().slotChanged = {};
+    return result;
+}
+
+//==========================================================================================
+ScopedLinkPause::ScopedLinkPause (int productIdToPause)
+    : productId (productIdToPause)
+{
+    auto& link = linkState();
+    autoReconnect = link.autoReconnect;
+    reconnectOpens = link.reconnectOpens;
+    autoSend = link.autoSend;
+
+    auto& clock = *ordel::platform::services().clock;
+    for (int step = 0; step < 30 && link.transferBusy; ++step)
+        clock.pumpedWait (100);
+
+    link.transferBusy = false;
+    link.reconnectOpens = false;
+    Host::getInstance()->openDeviceInput (productId, false);
+    link.autoReconnect = false;
+    // The timer's send step looks at this switch alone.
+    link.autoSend = false;
+    // Waits run the message loop, and with it the timer: held still, it neither announces
+    // the editor to the unit nor touches its ports meanwhile.
+    auto* timer = EditorLink::getRunningTimer();
+    timerWasRunning = timer != nullptr && timer->isTimerRunning();
+    if (timer != nullptr)
+        timer->stopTimer();
+}
+
+ScopedLinkPause::~ScopedLinkPause()
+{
+    auto& link = linkState();
+    link.reconnectOpens = reconnectOpens;
+    Host::getInstance()->openDeviceInput (productId, true);
+    link.autoReconnect = autoReconnect;
+    link.autoSend = autoSend;
+    if (auto* timer = EditorLink::getRunningTimer(); timer != nullptr && timerWasRunning)
+        timer->start();
+}
 
 void tellAboutUnreadableStoredMapping (Host& host, ordel::platform::Dialogs& dialogs)
 {

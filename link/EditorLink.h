@@ -39,12 +39,37 @@ public:
     /** The sync timer now running, if any editor started one. */
     static MyTimer* getRunningTimer();
 
+    /** SEND DATA: slot `slot` (0..2) as the document holds it now is encoded, fingerprinted
+        and sent to the unit at once, whatever the sync timer meant to do; afterwards no slot
+        waits to be sent (the command hands the unit the slot on show and settles the rest).
+        Returns the transfer's result ("Failed to send data!" and the like). */
+    static juce::Result sendSlotNow (int slot);
+
 private:
     const int productId;
     bool closed = false;
     juce::Result stateSaved = juce::Result::ok();
 
     JUCE_DECLARE_NON_COPYABLE (EditorLink)
+};
+
+/** Keeps the editor's device link away from the unit for as long as it lives (the firmware
+    upgrade wizard holds one): it waits (at most 3 s, running the message loop) for a slot
+    transfer in progress, lets go of the unit's MIDI ports, and holds the sync timer still
+    with its reconnect and send switches off, so nothing of the editor reaches the unit. When
+    it goes, the ports are opened again and the switches and the timer are as they were;
+    slots edited before or meanwhile go out at the timer's next tick. */
+class ScopedLinkPause
+{
+public:
+    explicit ScopedLinkPause (int productId);
+    ~ScopedLinkPause();
+
+private:
+    const int productId;
+    bool autoReconnect, reconnectOpens, autoSend, timerWasRunning;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedLinkPause)
 };
 
 /** Tells the user, once, that the stored mapping could not be read and where the file was

@@ -1,9 +1,9 @@
 #include "link/Host.h"
 
+#include "catalogue/ProductCatalogue.h"
 #include "link/LinkState.h"
 #include "link/MappingTransfer.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
 
 namespace NsQ7mira
 {

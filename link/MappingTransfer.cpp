@@ -1,5 +1,6 @@
 #include "link/MappingTransfer.h"
 
+#include "catalogue/ProductCatalogue.h"
 #include "link/Host.h"
 #include "link/LinkListener.h"
 #include "link/LinkState.h"
@@ -7,7 +8,6 @@
 #include "model/SlotEncoder.h"
 #include "model/SlotFlags.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
 
 #include <vector>
 

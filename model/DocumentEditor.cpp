@@ -80,6 +80,17 @@ void DocumentEditor::finish (Transaction& transaction)
         undoManager.perform (new MarkSlotChanged (transaction.slot, transaction.marksSlot));
     else if (transaction.marksSlot)
         slotFlags().slotChanged[(size_t) transaction.slot] = true;
+
+    if (transaction.dropsPendingSend)
+        slotFlags().slotChanged[(size_t) transaction.slot] = false;
+}
+
+void DocumentEditor::showSlot (int slot)
+{
+    // Which slot is on show is kept in the document (files and the state keep it too), but it
+    // is no edit of the mapping: nothing to undo, nothing to send.
+    if (isValidSlot (slot))
+        document.setCurrentSlotIndex (slot);
 }
 
 bool DocumentEditor::canUndo() const { return recordedRoot == document.getTree() && undoManager.canUndo(); }
@@ -127,6 +138,7 @@ DocumentEditor::Transaction::Transaction (Transaction&& other) noexcept
     : owner (std::exchange (other.owner, nullptr))
     , slot (other.slot)
     , marksSlot (other.marksSlot)
+    , dropsPendingSend (other.dropsPendingSend)
 {
 }
 
@@ -163,19 +175,14 @@ void DocumentEditor::Transaction::copyAssignment (const juce::ValueTree& source,
 
 void DocumentEditor::Transaction::swapAssignments (int idA, int idB)
 {
-    if (owner == nullptr)
-        return;
-    // The document swaps within the current slot; an action always edits one slot.
-    jassert (slot == owner->document.getCurrentSlotIndex());
-    owner->document.swapAssignments (idA, idB, &owner->undoManager);
+    if (owner != nullptr)
+        owner->document.swapAssignments (idA, idB, &owner->undoManager, slot);
 }
 
 void DocumentEditor::Transaction::resetSlot()
 {
-    if (owner == nullptr)
-        return;
-    jassert (slot == owner->document.getCurrentSlotIndex());
-    owner->document.resetCurrentSlot (&owner->undoManager);
+    if (owner != nullptr)
+        owner->document.resetSlot (slot, &owner->undoManager);
 }
 
 void DocumentEditor::Transaction::setDaw (int daw)

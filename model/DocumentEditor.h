@@ -68,6 +68,14 @@ public:
             the controller's copy alone). Undo and redo still mark it. */
         void leaveSlotUnmarked() { marksSlot = false; }
 
+        /** An edit of the slot still waiting to be sent is not sent either: the unit keeps
+            what it holds for the slot ("Remove this DAW"). Implies leaveSlotUnmarked(). */
+        void dropPendingSend()
+        {
+            marksSlot = false;
+            dropsPendingSend = true;
+        }
+
         /** Ends the action now (the destructor then does nothing). */
         void commit();
 
@@ -78,12 +86,17 @@ public:
         DocumentEditor* owner;
         int slot;
         bool marksSlot = true;
+        bool dropsPendingSend = false;
     };
 
     /** Starts one user action named `actionName` (shown nowhere yet, kept for the history)
         on slot `slot`; -1 means the current slot. Actions do not nest: start the next one
         after the previous has ended. */
     Transaction edit (const juce::String& actionName, int slot = -1);
+
+    /** Shows slot `slot` (0..2) for editing: the document's current slot. Navigation, not an
+        edit: no undo step, nothing sent. Other numbers are ignored. */
+    void showSlot (int slot);
 
     bool canUndo() const;
     bool canRedo() const;

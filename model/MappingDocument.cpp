@@ -29,10 +29,7 @@ const Words& words()
     return w;
 }
 
-bool isFunctionButton (int id)
-{
-    return id >= MappingDocument::firstFunctionButton && id <= MappingDocument::lastFunctionButton;
-}
+bool isFunctionButton (int id) { return Device::isKey (id); }
 
 bool isValidSlot (int slot) { return slot >= 0 && slot < MappingDocument::numSlots; }
 
@@ -129,7 +126,7 @@ void applyHuiDefaults (juce::ValueTree& entry, int daw, int id, const std::uint8
     const int lo = r[0] & 0x0F;
     const int type = MappingDocument::getControlTypeNumber (id);
     const bool none = hi <= 3 && lo == 0;
-    const bool isPedal = id == 213 || id == 214;
+    const bool isPedal = Device::isPedal (id);
 
     int a1 = -1, a2 = -1, function = 0;
     if (!none)
@@ -338,9 +335,12 @@ void MappingDocument::applyDawDefaults (int slot, int daw, juce::UndoManager* un
     }
 }
 
-void MappingDocument::resetCurrentSlot (juce::UndoManager* undo)
+void MappingDocument::resetCurrentSlot (juce::UndoManager* undo) { resetSlot (getCurrentSlotIndex(), undo); }
+
+void MappingDocument::resetSlot (int s, juce::UndoManager* undo)
 {
-    const int s = getCurrentSlotIndex();
+    if (s == -1)
+        s = getCurrentSlotIndex();
     auto slot = getSlot (s);
     if (!slot.isValid())
         return;
@@ -435,10 +435,10 @@ void MappingDocument::copyAssignment (const juce::ValueTree& source, juce::Value
         target.setProperty (DocIds::id, ownId, undo);
 }
 
-void MappingDocument::swapAssignments (int idA, int idB, juce::UndoManager* undo)
+void MappingDocument::swapAssignments (int idA, int idB, juce::UndoManager* undo, int slot)
 {
-    auto a = getControl (idA);
-    auto b = getControl (idB);
+    auto a = getControl (idA, slot);
+    auto b = getControl (idB, slot);
     if (!a.isValid() || !b.isValid())
         return;
 
@@ -466,11 +466,11 @@ int MappingDocument::getControlTypeNumber (int id)
     return Texts::buttonType;
 }
 
-bool MappingDocument::isFixedControl (int id) const
+bool MappingDocument::isFixedControl (int id, int slot) const
 {
     if (id != 102 && id != 111 && id != 112)
         return false;
-    return getCurrentDaw() == std::optional<int> (DawCatalogue::huiDaw);
+    return getSlotDaw (slot) == std::optional<int> (DawCatalogue::huiDaw);
 }
 
 void MappingDocument::loadLinkFlags() const

@@ -62,6 +62,9 @@ public:
         assignments of the slot's chosen DAW are applied (none when no DAW is chosen). */
     void resetCurrentSlot (juce::UndoManager* undo = nullptr);
 
+    /** The same for slot `slot` (-1: the current one); nothing outside 0..2. */
+    void resetSlot (int slot, juce::UndoManager* undo = nullptr);
+
     /** The root's "current": the slot being edited. A missing value or one outside 0..2
         (a file may hold anything) reads as 0. */
     int getCurrentSlotIndex() const;
@@ -97,9 +100,10 @@ public:
     static void copyAssignment (const juce::ValueTree& source, juce::ValueTree target,
                                 juce::UndoManager* undo = nullptr);
 
-    /** Exchanges all properties of controls `idA` and `idB` of the current slot's chosen
-        DAW entry; each keeps its own "id" and "lockBy" (a missing "lockBy" becomes 0). */
-    void swapAssignments (int idA, int idB, juce::UndoManager* undo = nullptr);
+    /** Exchanges all properties of controls `idA` and `idB` of the chosen DAW entry of slot
+        `slot` (-1: the current one); each keeps its own "id" and "lockBy" (a missing
+        "lockBy" becomes 0). */
+    void swapAssignments (int idA, int idB, juce::UndoManager* undo = nullptr, int slot = -1);
 
     /** "knob" (ids 1-8, 37-44, 53-60, 69-76, 85-92), "fader" (19-27) or "button". */
     static juce::String getControlType (int id);
@@ -107,8 +111,8 @@ public:
     /** Control-type number of getControlType (2 knob, 3 fader, 4 button). */
     static int getControlTypeNumber (int id);
 
-    /** True for ids 102, 111 and 112 while the current slot drives the HUI DAW. */
-    bool isFixedControl (int id) const;
+    /** True for ids 102, 111 and 112 while the slot (-1: the current one) drives the HUI DAW. */
+    bool isFixedControl (int id, int slot = -1) const;
 
     /** Copies the nine link flags of the tree into slotFlags().slotLinkFlags (a flag
         counts as 1 when non-zero). Done when a mapping file is loaded and whenever the

@@ -306,8 +306,7 @@ void encodeSlot (const MappingDocument& document, int slot)
 
         // Only the 80 function buttons have a text. A file may put "lockBy" on any control,
         // so a knob locked to a function button must not reach past the texts.
-        if (sourceId >= MappingDocument::firstFunctionButton && sourceId <= MappingDocument::lastFunctionButton
-            && p < SlotImages::numTexts)
+        if (Device::isKey (sourceId) && p < SlotImages::numTexts)
             images.texts[(size_t) p] = makeDeviceTextBytes (Texts::getDisplayCharacters (source));
     }
 

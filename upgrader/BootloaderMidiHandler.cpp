@@ -1,8 +1,8 @@
 #include "upgrader/BootloaderMidiHandler.h"
 
+#include "catalogue/ProductCatalogue.h"
 #include "model/SafeFiles.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
 
 namespace vantor
 {

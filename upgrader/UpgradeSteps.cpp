@@ -1,12 +1,12 @@
 #include "upgrader/UpgradeSteps.h"
 
+#include "catalogue/ProductCatalogue.h"
+#include "catalogue/UpgraderState.h"
 #include "link/Host.h"
 #include "platform/Services.h"
 #include "upgrader/BlhostDriver.h"
 #include "upgrader/FirmwareCatalogue.h"
 #include "upgrader/ProcessorChecks.h"
-#include "upgrader/ProductCatalogue.h"
-#include "upgrader/UpgraderState.h"
 
 namespace vantor
 {
@@ -340,6 +340,20 @@ juce::Result activateUpgradePort (const juce::String& choice, UpgradePortActivat
 }
 
 //======================================================================================
+CatalogueFetch fetchCatalogueForUnit (int catalogueTargetModel, bool blhostDevice)
+{
+    CatalogueFetch fetch;
+    const auto productId = blhostDevice ? getServerProductId (catalogueTargetModel) : catalogueTargetModel;
+    const auto fetched = fetchFirmwareCatalogue (productId, fetch.firmwares);
+    if (fetched.failed())
+    {
+        fetch.message = fetched.getErrorMessage();
+        fetch.firmwares = juce::ValueTree ("firmwares");
+    }
+    fetch.outcome = sortCatalogueFetch (fetched, fetch.firmwares.getNumChildren(), aborted());
+    return fetch;
+}
+
 juce::Result downloadChosenFirmware (const juce::ValueTree& entry, bool blhostDevice, BootloaderMidiHandler& handler,
                                      juce::File& downloadedFile, UpgradeStepListener&)
 {

@@ -4,6 +4,7 @@
 // window painted once more, as the user sees the switch.
 
 #include "gui/support/EditorTestBench.h"
+#include "model/ControlRecords.h"
 
 #include "editor/FuncPage.h"
 #include "editor/MappableButton.h"
@@ -18,8 +19,7 @@ struct DawSwitchScene
 {
     test::EditorTestBench bench;
     test::RecordingEditorOwner owner;
-    NsQ7mira::ScopedEditorOwner scopedOwner { owner };
-    NsQ7mira::FuncPage page { bench.edits() };
+    NsQ7mira::FuncPage page { bench.edits(), owner };
     NsQ7mira::MappableButton control;
     test::TestWindow window { page, 230, 570 };
     int daw = 0;
@@ -36,7 +36,7 @@ struct DawSwitchScene
             const auto document = bench.document();
             page.selectDaw (document.getCurrentDaw().value_or (0));
             page.refreshFunctions();
-            page.disableFunctionsInUse (NsQ7mira::FuncPage::namesInUse (document));
+            page.disableFunctionsInUse (ordel::ControlRecords::functionNamesInUse (document));
             page.showPaletteFor (control.getItemId());
         };
     }

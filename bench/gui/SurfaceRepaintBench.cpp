@@ -3,6 +3,7 @@
 // as a snapshot. The goal is a quarter of a 60 Hz frame (4 ms) for both together.
 
 #include "gui/support/EditorTestBench.h"
+#include "model/ControlRecords.h"
 
 #include "editor/ButtonSection.h"
 #include "editor/FuncSection.h"
@@ -24,8 +25,8 @@ struct Surface
     Surface()
     {
         bench.setSlotDaw (0, cubase);
-        mixer = std::make_unique<NsQ7mira::MixerSection> (bench.edits());
-        keys = std::make_unique<NsQ7mira::FuncSection> (bench.edits());
+        mixer = std::make_unique<NsQ7mira::MixerSection> (bench.edits(), owner);
+        keys = std::make_unique<NsQ7mira::FuncSection> (bench.edits(), owner);
         mixer->setBounds (0, 0, surfaceWidth, surfaceHeight);
         keys->setBounds (surfaceWidth, 0, surfaceWidth, surfaceHeight);
         both.setSize (2 * surfaceWidth, surfaceHeight);
@@ -34,6 +35,7 @@ struct Surface
     }
 
     ordel::test::EditorTestBench bench;
+    ordel::test::RecordingEditorOwner owner;
     juce::Component both;
     std::unique_ptr<NsQ7mira::MixerSection> mixer;
     std::unique_ptr<NsQ7mira::FuncSection> keys;
@@ -124,7 +126,7 @@ void BM_SurfacePart_CaptionsFromTheDocument (benchmark::State& state)
     {
         for (int id = 1; id <= 214; ++id)
         {
-            auto caption = NsQ7mira::MappableButton::captionOfControl (document, id);
+            auto caption = ordel::ControlRecords::captionOf (document, id);
             benchmark::DoNotOptimize (caption);
         }
     }

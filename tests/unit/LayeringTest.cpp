@@ -6,7 +6,7 @@
 //   upgrader/ (the rest)     firmware catalogue client, MIDI bootloader, blhost driver
 //   link/                    Host, MIDI connection, slot transfer, sync timer
 //   model/                   mapping document, persistence, device image encoder
-//   catalogue/, upgrader/ProductCatalogue*   constant knowledge (with the upgrader's modes)
+//   catalogue/               constant knowledge (with the product tables and the upgrader's modes)
 //   platform/                the seams to the world outside
 //
 // Everything up to the upgrader's back-end is the window-free core. The simulators (sim/)
@@ -45,9 +45,6 @@ std::optional<Layer> layerOf (const juce::String& path)
 {
     if (path.startsWith ("upgrader/wizard/"))
         return wizardLayer;
-    if (path.startsWith ("upgrader/ProductCatalogue") || path.startsWith ("upgrader/UpgraderState"))
-        return catalogueLayer; // the product tables sit with the other constant knowledge, and
-                               // read the upgrader's modes (the special-edition switch)
     if (path.startsWith ("upgrader/"))
         return upgraderLayer;
 
@@ -110,6 +107,21 @@ std::vector<Include> includesBelow (const juce::File& root, const juce::StringAr
 }
 
 const juce::StringArray layeredFolders { "platform", "catalogue", "model", "link", "upgrader", "editor", "app", "sim" };
+
+/** The core's own workings, which the windows never touch: the editor and the wizard change
+    the mapping through the door for edits (model/DocumentEditor, model/AssignmentEdits) and
+    reach the unit through the link's entry points (link/EditorLink: send a slot now, pause
+    the link), never through the flags, images, files and timers behind them. */
+const juce::StringArray coreInternalHeaders {
+    "model/SlotFlags.h",   "link/LinkState.h",      "model/SlotEncoder.h", "link/MappingTransfer.h",
+    "link/MyTimer.h",      "model/MappingStore.h",  "model/StateFile.h",   "model/AtomicWrite.h",
+    "model/TreeFromXml.h", "model/TreeXmlWriter.h", "model/SinFold.h",
+};
+
+bool mayNotUseCoreInternals (const juce::String& path)
+{
+    return path.startsWith ("editor/") || path.startsWith ("upgrader/wizard/");
+}
 } // namespace
 
 TEST (Layering, EveryFolderIncludesOnlyTheLayersUnderIt)
@@ -157,6 +169,8 @@ TEST (Layering, EveryFolderIncludesOnlyTheLayersUnderIt)
         }
         if (to->level > from->level)
             violations.add (where + " (" + from->name + " may not use " + to->name + ")");
+        if (mayNotUseCoreInternals (include.file) && coreInternalHeaders.contains (include.header))
+            violations.add (where + " (the windows edit through the door and the link's entry points only)");
     }
 
     EXPECT_TRUE (violations.isEmpty()) << violations.joinIntoString ("\n");
@@ -172,11 +186,13 @@ TEST (Layering, TheTableKnowsEveryFolder)
     const Case cases[] {
         { "platform/Services.h", "platform" },
         { "catalogue/data/Cubase.cpp", "catalogue" },
-        { "upgrader/ProductCatalogue.h", "catalogue" },
-        { "upgrader/ProductCatalogueData.cpp", "catalogue" },
+        { "catalogue/ProductCatalogue.h", "catalogue" },
+        { "catalogue/ProductCatalogueData.cpp", "catalogue" },
+        { "catalogue/UpgraderState.h", "catalogue" },
         { "model/MappingDocument.h", "model" },
         { "link/Host.h", "link" },
         { "upgrader/BlhostDriver.h", "upgrader back-end" },
+        { "upgrader/StepChain.h", "upgrader back-end" },
         { "upgrader/wizard/FirmwareUpgradeComponent.h", "upgrader/wizard" },
         { "editor/MainComp.h", "editor" },
         { "editor/pages/MidiPage.h", "editor" },

@@ -1,4 +1,5 @@
 #include "SurfaceTestSupport.h"
+#include "model/ControlRecords.h"
 
 #include "catalogue/DawCatalogue.h"
 #include "editor/ButtonSection.h"
@@ -39,7 +40,7 @@ struct ButtonSectionTest : SurfaceTest
     void makeSection()
     {
         window.reset();
-        section = std::make_unique<FuncSection> (bench.edits());
+        section = std::make_unique<FuncSection> (bench.edits(), owner);
         section->setSize (surfaceWidth, surfaceHeight);
         for (int row = 0; row < 5; ++row)
             for (int i = 0; i < 16; ++i)
@@ -181,7 +182,7 @@ TEST_F (ButtonSectionTest, KeysShowTheirAssignmentsAndLockedKeysTheKeyTheyAreLoc
 
     EXPECT_EQ (key (117).getButtonText(), "Undo twice");
     EXPECT_EQ (key (117).getTooltip(), "Undo twice");
-    EXPECT_EQ (key (118).getButtonText(), MappableButton::captionOfControl (bench.document(), 118));
+    EXPECT_EQ (key (118).getButtonText(), ControlRecords::captionOf (bench.document(), 118));
     EXPECT_TRUE (key (118).getButtonText().contains ("S"));
     EXPECT_EQ (key (133).getButtonText(), "Undo twice");
 
@@ -251,7 +252,7 @@ TEST_F (ButtonSectionTest, DraggingKey101OntoKey117SwapsTheirAssignmentsButNotTh
     // Both captions are new, the key dropped on becomes the selection, and both keys are
     // back in their places.
     EXPECT_EQ (key (101).getButtonText(), "Marker");
-    EXPECT_EQ (key (117).getButtonText(), MappableButton::captionOfControl (bench.document(), 117));
+    EXPECT_EQ (key (117).getButtonText(), ControlRecords::captionOf (bench.document(), 117));
     ASSERT_TRUE (pumpUntil ([this] { return selection.selections.getLast() == 117; }, 2000));
     EXPECT_EQ (key (101).getBounds(), ButtonLayer::keyBounds (0));
     EXPECT_EQ (key (117).getBounds(), ButtonLayer::keyBounds (0));
@@ -259,6 +260,60 @@ TEST_F (ButtonSectionTest, DraggingKey101OntoKey117SwapsTheirAssignmentsButNotTh
     ASSERT_TRUE (bench.edits().undo());
     EXPECT_TRUE (record (101).isEquivalentTo (before101));
     EXPECT_TRUE (record (117).isEquivalentTo (before117));
+}
+
+TEST_F (ButtonSectionTest, ADragThroughJucesDragAndDropLeavesNothingDrawnOverTheGrid)
+{
+    assignFunction (101, "Dragged");
+    assignFunction (117, "Target");
+    UserInput::click (key (117)); // selected before, as the key dropped on is after
+    forgetEdits();
+    const auto away = juce::Point<int> (400, 480); // where there is no block
+    UserInput::moveTo (keys(), away);
+    paintNow();
+    const auto before = snapshotOf (keys());
+
+    UserInput::press (key (101), { 30, 17 });
+    const auto offset =
+        keys().getLocalPoint (&key (117), juce::Point<int>()) - keys().getLocalPoint (&key (101), juce::Point<int>());
+    for (int step = 1; step <= 8; ++step)
+        UserInput::dragTo (key (101), juce::Point<int> (30, 17) + offset * step / 8);
+    EXPECT_TRUE (keys().isDragAndDropActive()) << "the grid carries the drag";
+    const auto duringDrag = saveScreenshot (keys(), testName() + "-during");
+    UserInput::release (key (117), { 30, 17 });
+
+    // The picture fades where it was let go and is gone.
+    const auto onlyTheBlocksLeft = [this]
+    {
+        for (auto* child : keys().getChildren())
+            if (dynamic_cast<ButtonLayer*> (child) == nullptr)
+                return false;
+        return !keys().isDragAndDropActive();
+    };
+    EXPECT_TRUE (pumpUntil (onlyTheBlocksLeft, 3000));
+    EXPECT_EQ (ordel::textProperty (record (117), DocIds::name), "Dragged");
+    EXPECT_EQ (ordel::textProperty (record (101), DocIds::name), "Target");
+    EXPECT_EQ (slotFlags().slotChanged, (std::array<bool, 3> { true, false, false }));
+    ASSERT_TRUE (pumpUntil ([this] { return selection.selections.getLast() == 117; }, 2000));
+
+    // One undo step brings both keys back, and the grid looks as it did before the drag:
+    // no picture of the dragged key is left anywhere over it.
+    ASSERT_TRUE (bench.edits().undo());
+    EXPECT_FALSE (bench.edits().canUndo());
+    UserInput::moveTo (keys(), away);
+    paintNow();
+    const auto after = snapshotOf (keys());
+    ASSERT_EQ (after.getBounds(), before.getBounds());
+    int differing = 0;
+    for (int y = 0; y < before.getHeight(); ++y)
+        for (int x = 0; x < before.getWidth(); ++x)
+            if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                ++differing;
+    EXPECT_EQ (differing, 0) << duringDrag;
+    for (auto* child : keys().getChildren())
+        EXPECT_NE (dynamic_cast<ButtonLayer*> (child), nullptr) << "something besides the blocks was left in the grid";
+    if (differing != 0)
+        std::cerr << saveScreenshot (keys(), testName() + "-after") << "\n";
 }
 
 TEST_F (ButtonSectionTest, KeysSwapWithinABlockAndAcrossBlocks)

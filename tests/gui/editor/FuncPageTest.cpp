@@ -1,4 +1,5 @@
 #include "PageHarness.h"
+#include "model/ControlRecords.h"
 
 #include "catalogue/AssignmentTexts.h"
 #include "catalogue/DawCatalogue.h"
@@ -28,7 +29,7 @@ struct FuncPageTest : ::testing::Test
 {
     PageHarness harness;
     MappingDocument document = harness.bench.document();
-    FuncPage page { harness.bench.edits() };
+    FuncPage page { harness.bench.edits(), harness.owner };
 
     FuncPageTest()
     {
@@ -36,7 +37,7 @@ struct FuncPageTest : ::testing::Test
         {
             page.selectDaw (document.getCurrentDaw().value_or (0));
             page.refreshFunctions();
-            page.disableFunctionsInUse (FuncPage::namesInUse (document));
+            page.disableFunctionsInUse (ControlRecords::functionNamesInUse (document));
         };
         harness.onSelect = [this]
         {
@@ -319,7 +320,7 @@ TEST_F (FuncPageTest, TheSelectedControlsFunctionIsHighlightedAndAClickMovesTheH
 TEST_F (FuncPageTest, FunctionsInUseAreDisabledAndEnabledAgainByTheirText)
 {
     useDaw (cubase);
-    const auto names = FuncPage::namesInUse (document);
+    const auto names = ControlRecords::functionNamesInUse (document);
     ASSERT_FALSE (names.isEmpty());
     for (int i = 0; i < palette().getNumFilled(); ++i)
     {

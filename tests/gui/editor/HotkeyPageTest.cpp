@@ -36,7 +36,7 @@ struct HotkeyPageTest : ::testing::Test
 {
     PageHarness harness;
     MappingDocument document = harness.bench.document();
-    HotkeyPage page { harness.bench.edits() };
+    HotkeyPage page { harness.bench.edits(), harness.owner };
 
     /** What the user did in the last key-entry window. */
     struct WindowSeen

@@ -2,6 +2,7 @@
 // Q7-Mira, driven with real clicks and key presses, checked against the document and
 // against what the controller holds after the sync timer's tick.
 #include "PageHarness.h"
+#include "model/ControlRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -190,8 +191,7 @@ TEST_F (EditorWindow, LockTiesAKeyColumnToOneKeyAndUnlockUntiesIt)
     clickControl (key (133));
     EXPECT_EQ (editor->getLockButton().getButtonText(), "UNLOCK");
     EXPECT_EQ (key (133).getButtonText(), key (117).getButtonText()) << "133 shows the assignment of 117";
-    EXPECT_EQ (MappableButton::captionOfControl (bench.document(), 133),
-               MappableButton::captionOfControl (bench.document(), 117));
+    EXPECT_EQ (ControlRecords::captionOf (bench.document(), 133), ControlRecords::captionOf (bench.document(), 117));
 
     UserInput::click (editor->getLockButton());
     settle();
@@ -251,9 +251,21 @@ TEST_F (EditorWindow, TheDefaultRawMidiTextSendsItsNineBytesAndThreeDigitsAreThe
 
     bench.testServices().bus().clearSentMessages();
     bench.dialogs().answerNextTextInput (juce::String ("ABC"));
-    press (juce::KeyPress ('M', juce::ModifierKeys::ctrlModifier, 0));
+    press (juce::KeyPress ('M', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0));
     EXPECT_EQ (bench.dialogs().shown().back().text, "Wrong length!");
     EXPECT_TRUE (bench.testServices().bus().getMessagesSentTo (port).empty());
+}
+
+TEST_F (EditorWindow, OnlyMWithACombinationOfItsOwnOpensTheRawMidiDialog)
+{
+    // M alone, Ctrl+M and Alt+M are combinations the editor's keys name for other things.
+    for (const auto modifiers : { 0, (int) juce::ModifierKeys::ctrlModifier, (int) juce::ModifierKeys::altModifier })
+    {
+        bench.dialogs().clear();
+        press (juce::KeyPress ('M', juce::ModifierKeys (modifiers), 0));
+        EXPECT_TRUE (bench.dialogs().shown().empty()) << "modifiers " << modifiers;
+        EXPECT_TRUE (bench.dialogs().initialTexts().isEmpty()) << "modifiers " << modifiers;
+    }
 }
 
 TEST_F (EditorWindow, RawMidiThatIsNotAWholeMessageIsRefusedAndNothingIsSent)

@@ -1,4 +1,5 @@
 #include "SurfaceTestSupport.h"
+#include "model/ControlRecords.h"
 
 namespace ordel::test
 {
@@ -13,7 +14,7 @@ struct MappableButtonCaptionTest : SurfaceTest
 {
     MappableButtonCaptionTest() { bench.setSlotDaw (0, cubase); }
 
-    juce::String caption (int id) { return MappableButton::captionOfControl (bench.document(), id); }
+    juce::String caption (int id) { return ControlRecords::captionOf (bench.document(), id); }
 
     /** Replaces control `id`'s record by `properties` (a file may hold anything). */
     void write (int id, std::initializer_list<std::pair<const juce::Identifier*, juce::var>> properties)
@@ -77,7 +78,7 @@ TEST_F (MappableButtonCaptionTest, LockedKeysShowTheKeyTheyAreLockedTo)
     write (117, { { &DocIds::valueType, "func" }, { &DocIds::name, "Shared" } });
     write (133, { { &DocIds::valueType, "func" }, { &DocIds::name, "Own" }, { &DocIds::lockBy, 117 } });
     EXPECT_EQ (caption (133), "Shared");
-    EXPECT_EQ (MappableButton::recordShownFor (bench.document(), 133), record (117));
+    EXPECT_EQ (ControlRecords::recordShownFor (bench.document(), 133), record (117));
 
     // Locks to nowhere show nothing instead of failing.
     for (const auto& lockBy : { juce::var (999), juce::var (-4), juce::var ("x1"), juce::var (1e300) })

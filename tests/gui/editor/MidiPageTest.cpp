@@ -1,4 +1,5 @@
 #include "PageHarness.h"
+#include "model/ControlRecords.h"
 
 #include "catalogue/DawCatalogue.h"
 #include "editor/EditorColours.h"
@@ -25,14 +26,17 @@ struct MidiPageTest : ::testing::Test
 {
     PageHarness harness;
     MappingDocument document = harness.bench.document();
-    MidiPage page { harness.bench.edits() };
+    MidiPage page { harness.bench.edits(), harness.owner };
 
     MidiPageTest()
     {
         harness.owner.onShowMidiAssignment = [this] (NsQ7mira::MappableButton& button, juce::Component& selector)
         { page.showAssignment (button, selector); };
         harness.onRefresh = [this]
-        { page.setCaptions (MidiPage::usesMidiLists (document, harness.control.getItemId())); };
+        {
+            page.setCaptions (
+                ControlRecords::usesMidiLists (document.getCurrentDaw().value_or (0), harness.control.getItemId()));
+        };
         harness.onSelect = [this]
         {
             for (auto* selector : selectors())

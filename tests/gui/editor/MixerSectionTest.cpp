@@ -1,4 +1,5 @@
 #include "SurfaceTestSupport.h"
+#include "model/ControlRecords.h"
 
 #include "catalogue/DawCatalogue.h"
 #include "editor/EditorColours.h"
@@ -39,7 +40,7 @@ struct MixerSectionTest : SurfaceTest
     void makeMixer()
     {
         window.reset();
-        mixer = std::make_unique<MixerSection> (bench.edits());
+        mixer = std::make_unique<MixerSection> (bench.edits(), owner);
         mixer->setSize (surfaceWidth, surfaceHeight);
         for (auto* child : mixer->getChildren())
             if (auto* button = dynamic_cast<juce::Button*> (child))
@@ -401,8 +402,8 @@ TEST_F (MixerSectionTest, BankThreeShowsItsKnobsAndStripButtonsAndTheSelectionFo
     EXPECT_EQ (findChild<juce::Label> (*mixer, "channelLabel2")->getText(), "Knob of bank 3");
 
     // The selection now stands for the strip button of bank 3 under the same button, and
-    // the editor is told so with a click after the bank's own.
-    ASSERT_TRUE (pumpUntil ([this] { return selection.selections.getLast() == 63; }, 2000));
+    // the editor is told so.
+    ASSERT_TRUE (pumpUntil ([this] { return owner.shownControls.getLast() == 63; }, 2000));
     EXPECT_EQ (editorState().selectedButton.getComponent(), &button ("stripButton2"));
 
     // Bank buttons change nothing in the document: the one action is the test's own.
@@ -619,7 +620,7 @@ TEST_F (MixerSectionTest, CaptionsAndTooltipsFollowTheLiveDocumentThroughTheDoor
     EXPECT_EQ (button ("slotButton0").getButtonText(), "Ableton Live");
     EXPECT_EQ (editorState().slotDaw[0], 5);
     for (auto* control : mixer->getControlButtons())
-        EXPECT_EQ (control->getTooltip(), MappableButton::captionOfControl (bench.document(), control->getItemId()));
+        EXPECT_EQ (control->getTooltip(), ControlRecords::captionOf (bench.document(), control->getItemId()));
     EXPECT_NE (button ("stripButton0").getButtonText(), "My function");
     bench.tick();
     EXPECT_EQ (bench.heldImage (0), bench.encodedImage (0));

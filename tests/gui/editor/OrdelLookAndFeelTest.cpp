@@ -238,7 +238,7 @@ struct SurfaceLooksTest : SurfaceTest
     SurfaceLooksTest()
     {
         bench.setSlotDaw (0, 2);
-        mixer = std::make_unique<NsQ7mira::MixerSection> (bench.edits());
+        mixer = std::make_unique<NsQ7mira::MixerSection> (bench.edits(), owner);
         mixer->setSize (surfaceWidth, surfaceHeight);
         window = std::make_unique<TestWindow> (*mixer, surfaceWidth, surfaceHeight);
         window->setContentComponentSize (surfaceWidth, surfaceHeight);

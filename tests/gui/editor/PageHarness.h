@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../support/EditorTestBench.h"
+#include "model/ControlRecords.h"
 
 #include "editor/EditorState.h"
 #include "editor/MappableButton.h"
@@ -46,7 +47,7 @@ public:
     void deselect();
 
     /** The record the pages edit for control `id` in the current slot. */
-    juce::ValueTree record (int id) { return NsQ7mira::MappableButton::recordShownFor (bench.document(), id); }
+    juce::ValueTree record (int id) { return ordel::ControlRecords::recordShownFor (bench.document(), id); }
 
     /** Key buttons of the grid for the given ids, as the surface fills editorState().keyButtonGrid. */
     void addKeyButtons (std::initializer_list<int> ids);
@@ -66,7 +67,6 @@ public:
     juce::Component* window() { return testWindow.get(); }
 
 private:
-    NsQ7mira::ScopedEditorOwner scopedOwner { owner };
     std::array<std::unique_ptr<NsQ7mira::MappableButton>, 80> keys;
     std::unique_ptr<TestWindow> testWindow;
 };

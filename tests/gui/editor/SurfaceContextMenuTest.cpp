@@ -27,7 +27,7 @@ public:
     void showContextMenu() override
     {
         RecordingEditorOwner::showContextMenu();
-        NsQ7mira::runSurfaceContextMenu (edits);
+        NsQ7mira::runSurfaceContextMenu (edits, *this);
     }
 
 private:
@@ -41,8 +41,8 @@ struct SurfaceContextMenuTest : SurfaceTest
     SurfaceContextMenuTest()
     {
         bench.setSlotDaw (0, cubase);
-        mixer = std::make_unique<NsQ7mira::MixerSection> (bench.edits());
-        keys = std::make_unique<NsQ7mira::FuncSection> (bench.edits());
+        mixer = std::make_unique<NsQ7mira::MixerSection> (bench.edits(), menuOwner);
+        keys = std::make_unique<NsQ7mira::FuncSection> (bench.edits(), menuOwner);
         mixer->setBounds (0, 0, surfaceWidth, surfaceHeight);
         keys->setBounds (surfaceWidth, 0, surfaceWidth, surfaceHeight);
         both.addAndMakeVisible (*mixer);
@@ -83,7 +83,6 @@ struct SurfaceContextMenuTest : SurfaceTest
     }
 
     MenuOwner menuOwner { bench.edits() };
-    NsQ7mira::ScopedEditorOwner menuOwnerInstalled { menuOwner };
     juce::Component both;
     std::unique_ptr<NsQ7mira::MixerSection> mixer;
     std::unique_ptr<NsQ7mira::FuncSection> keys;
@@ -232,7 +231,7 @@ TEST_F (SurfaceContextMenuTest, WithoutADialogsSeamNothingHappens)
     auto* saved = std::exchange (dialogs, nullptr);
     const auto before = xmlOfDocument();
 
-    NsQ7mira::runSurfaceContextMenu (bench.edits());
+    NsQ7mira::runSurfaceContextMenu (bench.edits(), menuOwner);
 
     dialogs = saved;
     EXPECT_EQ (xmlOfDocument(), before);

@@ -82,7 +82,6 @@ struct SurfaceTest : ::testing::Test
 {
     EditorTestBench bench;
     RecordingEditorOwner owner;
-    NsQ7mira::ScopedEditorOwner scopedOwner { owner };
     SelectionStandIn selection;
 
     /** The record of control `id` in the current slot's DAW entry. */

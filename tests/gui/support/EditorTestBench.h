@@ -38,10 +38,12 @@ public:
         if (onShowMidiAssignment)
             onShowMidiAssignment (button, selector);
     }
+    void showControl (int id) override { shownControls.add (id); }
 
     int refreshes = 0;
     int contextMenus = 0;
     juce::StringArray functionsEnabled; ///< "+text" / "-text", in order
+    juce::Array<int> shownControls; ///< the controls the components asked the editor to show
     std::function<void()> onRefresh;
     std::function<void (NsQ7mira::MappableButton&, juce::Component&)> onShowMidiAssignment;
 };
