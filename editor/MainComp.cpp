@@ -7,6 +7,7 @@
 #include "editor/EditorColours.h"
 #include "editor/EditorCommands.h"
 #include "editor/FirmwareUpgradeCommand.h"
+#include "editor/LinkMonitorWindow.h"
 #include "editor/Resources.h"
 #include "editor/SurfaceContextMenu.h"
 #include "link/Host.h"
@@ -553,7 +554,8 @@ void MainComp::runKeyCommand (const juce::KeyPress& key)
     const auto withOnly = [&modifiers] (juce::ModifierKeys wanted)
     { return modifiers.withoutMouseButtons() == wanted; };
     const juce::ModifierKeys none, ctrl (juce::ModifierKeys::ctrlModifier), alt (juce::ModifierKeys::altModifier),
-        ctrlShift (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
+        ctrlShift (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier),
+        shift (juce::ModifierKeys::shiftModifier);
 
     // Keys are compared as upper-case letters and digits.
     const auto is = [code] (char character)
@@ -570,6 +572,8 @@ void MainComp::runKeyCommand (const juce::KeyPress& key)
         else if (is ('S'))
             saveMapping();
     }
+    else if (withOnly (shift) && is ('L'))
+        LinkMonitorWindow::show();
     else if (withOnly (ctrl) && (is ('1') || is ('2')))
         mainTabs.setCurrentTabIndex (is ('1') ? 0 : 1);
     else if (withOnly (ctrl) && is ('Q'))

@@ -3,6 +3,7 @@
 #include "catalogue/ProductCatalogue.h"
 #include "catalogue/UpgraderState.h"
 #include "link/Host.h"
+#include "link/LinkMonitor.h"
 #include "platform/Services.h"
 #include "upgrader/BlhostDriver.h"
 #include "upgrader/FirmwareCatalogue.h"
@@ -66,9 +67,9 @@ juce::Result enterBlhostUpgradeMode (const UpgradeModeEntry& entry, BootloaderMi
     // gets its message, and one that is there already just answers the probe again.
     for (int pass = 0; pass < 3 && !aborted(); ++pass)
     {
-        output->sendMessageNow (bootloaderProtocol::wakeMessage());
+        ordel::sendRecorded (*output, bootloaderProtocol::wakeMessage());
         replies.clear();
-        output->sendMessageNow (BootloaderMidiHandler::makeEnterUpgradeMessage (entry.targetModel, 9));
+        ordel::sendRecorded (*output, BootloaderMidiHandler::makeEnterUpgradeMessage (entry.targetModel, 9));
         clock().pumpedWaitUntil (30 * 3, [&replies] { return replies.entering.load(); });
         clock().pumpedWait (235);
 
@@ -115,14 +116,14 @@ juce::Result enterMidiUpgradeMode (const UpgradeModeEntry& entry)
     for (int pass = 0; pass < 3 && !aborted(); ++pass)
     {
         clock().pumpedWait (100);
-        output->sendMessageNow (bootloaderProtocol::wakeMessage());
+        ordel::sendRecorded (*output, bootloaderProtocol::wakeMessage());
         const auto length = getEnterMessageForm (model) == EnterMessageForm::eightBytes ? 8 : 9;
-        output->sendMessageNow (BootloaderMidiHandler::makeEnterUpgradeMessage (model, length));
+        ordel::sendRecorded (*output, BootloaderMidiHandler::makeEnterUpgradeMessage (model, length));
         if (needsExtraEnterMessage (model))
         {
             clock().pumpedWait (2);
-            output->sendMessageNow (bootloaderProtocol::wakeMessage());
-            output->sendMessageNow (BootloaderMidiHandler::makeEnterUpgradeMessage (model, 8));
+            ordel::sendRecorded (*output, bootloaderProtocol::wakeMessage());
+            ordel::sendRecorded (*output, BootloaderMidiHandler::makeEnterUpgradeMessage (model, 8));
         }
 
         for (int check = 0; check < 8; ++check)

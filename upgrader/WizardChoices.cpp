@@ -72,10 +72,14 @@ StartStepVerdict finishStartStep (const StartStepEnd& end, bool automaticMode)
 }
 
 //======================================================================================
-WizardBox upgradeModeEntryFailureBox (const juce::Result& entered) { return warning (entered.getErrorMessage()); }
+WizardBox upgradeModeEntryFailureBox (const juce::Result& entered, const juce::String& usbAccessLine)
+{
+    return warning (entered.getErrorMessage() + usbAccessLine);
+}
 
 UpgradeModeEntryVerdict judgeUpgradeModeEntry (const juce::Result& entered, const juce::String& selectedPort,
-                                               bool technicianMode, bool repeatTestMode)
+                                               bool technicianMode, bool repeatTestMode,
+                                               const juce::String& usbAccessLine)
 {
     UpgradeModeEntryVerdict verdict;
     if (entered.wasOk())
@@ -89,7 +93,7 @@ UpgradeModeEntryVerdict judgeUpgradeModeEntry (const juce::Result& entered, cons
     }
     else if (!repeatTestMode)
     {
-        verdict.box = upgradeModeEntryFailureBox (entered);
+        verdict.box = upgradeModeEntryFailureBox (entered, usbAccessLine);
     }
     return verdict;
 }

@@ -77,13 +77,16 @@ struct UpgradeModeEntryVerdict
     std::optional<WizardBox> box;
 };
 
-/** The box of an Enter step that failed: the one place its text is put together. */
-WizardBox upgradeModeEntryFailureBox (const juce::Result& entered);
+/** The box of an Enter step that failed: the one place its text is put together. A
+    non-empty `usbAccessLine` (why flashing cannot reach the unit's bootloader) follows the
+    step's message. */
+WizardBox upgradeModeEntryFailureBox (const juce::Result& entered, const juce::String& usbAccessLine = {});
 
 /** The Enter step's outcome. In technician mode a generic "VANTOR*Midi*" port counts as
-    entered, without going on to the next step. */
+    entered, without going on to the next step. `usbAccessLine` goes into the failure box. */
 UpgradeModeEntryVerdict judgeUpgradeModeEntry (const juce::Result& entered, const juce::String& selectedPort,
-                                               bool technicianMode, bool repeatTestMode);
+                                               bool technicianMode, bool repeatTestMode,
+                                               const juce::String& usbAccessLine = {});
 
 //======================================================================================
 // Activate

@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "upgrader/FirmwareCatalogue.h"
 #include "upgrader/ProcessorChecks.h"
+#include "upgrader/UsbAccess.h"
 #include "upgrader/wizard/DeviceSelectComponent.h"
 #include "upgrader/wizard/FirmwareSelectComponent.h"
 
@@ -588,7 +589,12 @@ StepOutcome FirmwareUpgradeComponent::runEnterStep()
     const auto entered = enterUpgradeMode (entry, ensureHandler(), *this);
     setBusy (false);
 
-    const auto verdict = judgeUpgradeModeEntry (entered, selectedDevicePortName, s.technicianMode, s.repeatTestMode);
+    // Why the tool could not reach the unit's bootloader, when the USB check can tell.
+    const auto usbAccessLine = entered.failed()
+                                   ? ordel::usbAccessLineAfterFailedEntry (entered.getErrorMessage(), s.blhostDevice)
+                                   : juce::String();
+    const auto verdict =
+        judgeUpgradeModeEntry (entered, selectedDevicePortName, s.technicianMode, s.repeatTestMode, usbAccessLine);
     setStep (verdict.step);
     if (verdict.box.has_value())
         showBox (*verdict.box);

@@ -183,6 +183,15 @@ TEST (WizardFailures, TheQ7MiraInAutomaticMode)
         { "never enters its bootloader",
           [] (Q7Run& run) { run.world.controller().setBootloaderStateFolder (juce::File()); },
           "message/warning [Firmware Upgrade] Device cannot enter Firmeware Upgrade mode!", 0 },
+        { "never enters its bootloader, and no udev rule gives USB access",
+          [] (Q7Run& run)
+          {
+              run.world.controller().setBootloaderStateFolder (juce::File());
+              run.world.settings().udevRuleFolders = {};
+          },
+          "message/warning [Firmware Upgrade] Device cannot enter Firmeware Upgrade mode!\\nUSB access to the unit's "
+          "bootloader is missing: the Settings page's \"USB access\" row says how to give it.",
+          0 },
         { "the unit answers from its bootloader but its reset fails",
           [] (Q7Run& run)
           {
