@@ -73,7 +73,7 @@ void DemoRunnerApplication::initialise (const juce::String&)
 
     mainWindow = std::make_unique<MainAppWindow> (
         makeMainWindowTitle (getApplicationName()), [] { return createEditorView (q7MiraProductId); },
-        navigationCatalogue(), interfaceScale.get());
+        navigationCatalogue(), interfaceScale.get(), getEditorWindowLook());
     if (!mainWindow->isContentCreated())
     {
         mainWindow.reset();

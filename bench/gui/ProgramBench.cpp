@@ -66,8 +66,8 @@ struct ProgramHome
     juce::File home, lock;
 };
 
-/** The program's window once the editor is drawn in it (its light grey at the bottom right),
-    or 0 after the time. */
+/** The program's window once the editor is drawn in it (its light grey at the bottom right,
+    and more than one colour at the top), or 0 after the time. */
 XSession::WindowId waitForEditor (XSession& xs, RunningProgram& program, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
@@ -78,7 +78,9 @@ XSession::WindowId waitForEditor (XSession& xs, RunningProgram& program, int tim
             if (!xs.isViewable (window) || xs.title (window).rfind ("Q7-Mira Ordel V", 0) != 0)
                 continue;
             const auto box = xs.box (window);
-            if (box.width > 8 && box.height > 8 && xs.pixel (window, box.width - 4, box.height - 4) == editorBackground)
+            // Until the editor is drawn, the X server fills the window with its colour alone.
+            if (box.width > 8 && box.height > 8 && xs.pixel (window, box.width - 4, box.height - 4) == editorBackground
+                && xs.waitUntilDrawn (window, 0))
                 return window;
         }
         juce::Thread::sleep (2);

@@ -1,16 +1,18 @@
 // Times one start of a program as a user sees it: from just before the command is started
-// until a top-level window of that process is mapped on $DISPLAY. The program is then killed
+// until a top-level window of that process is mapped on $DISPLAY (with --until-drawn: until
+// that window shows more than one colour, its content drawn). The program is then killed
 // (SIGKILL, so that nothing of its ending is counted and nothing it would write on the way out
 // is written) and reaped, and the probe ends. Run under a whole-process timer, or alternated
 // with a run on a bare window, it compares starts without a harness inside either program.
 //
-//   ordel_start_probe COMMAND [ARGUMENT ...]
+//   ordel_start_probe [--until-drawn] COMMAND [ARGUMENT ...]
 //
-// Prints the milliseconds on standard error. Exit status: 0 the window was mapped; 1 the
-// command ended, or 20 s passed, without one; 2 no display, or the command could not start.
+// Prints the milliseconds on standard error. Exit status: 0 the window was mapped (drawn);
+// 1 the command ended, or 20 s passed, before; 2 no display, or the command could not start.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -19,7 +21,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <vector>
+#include <string_view>
 
 namespace
 {
@@ -65,14 +67,37 @@ bool belongsTo (Display* display, Window window, Atom pidAtom, pid_t pid)
     return found;
 }
 
+/** Whether the top strip of the window (where a program's tabs, menus or tool bar lie) holds
+    more than one colour: a window the X server has only cleared, or a program has only filled,
+    holds one. */
+bool showsMoreThanOneColour (Display* display, Window window)
+{
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.width < 2 || attributes.height < 2)
+        return false;
+    const auto height = attributes.height < 48 ? attributes.height : 48;
+    auto* image = XGetImage (display, window, 0, 0, (unsigned) attributes.width, (unsigned) height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
+    const auto first = XGetPixel (image, 0, 0);
+    bool differs = false;
+    for (int y = 0; y < height && !differs; ++y)
+        for (int x = 0; x < attributes.width && !differs; ++x)
+            differs = XGetPixel (image, x, y) != first;
+    XDestroyImage (image);
+    return differs;
+}
+
 int ignoreErrors (Display*, XErrorEvent*) { return 0; } // a window gone between two requests
 } // namespace
 
 int main (int argc, char* argv[])
 {
-    if (argc < 2)
+    const bool untilDrawn = argc > 1 && std::string_view (argv[1]) == "--until-drawn";
+    const int commandAt = untilDrawn ? 2 : 1;
+    if (argc <= commandAt)
     {
-        std::fprintf (stderr, "usage: %s COMMAND [ARGUMENT ...]\n", argv[0]);
+        std::fprintf (stderr, "usage: %s [--until-drawn] COMMAND [ARGUMENT ...]\n", argv[0]);
         return 2;
     }
     auto* display = XOpenDisplay (nullptr);
@@ -93,19 +118,27 @@ int main (int argc, char* argv[])
     if (child == 0)
     {
         close (ConnectionNumber (display));
-        execvp (argv[1], argv + 1);
-        std::perror (argv[1]);
+        execvp (argv[commandAt], argv + commandAt);
+        std::perror (argv[commandAt]);
         _exit (127);
     }
 
-    bool mapped = false;
-    while (!mapped && Clock::now() - start < watchdog)
+    Window mapped = 0;
+    bool done = false;
+    while (!done && Clock::now() - start < watchdog)
     {
         int status = 0;
         if (waitpid (child, &status, WNOHANG) == child)
         {
             std::fprintf (stderr, "%s: the command ended without a window\n", argv[0]);
             return 1;
+        }
+        if (mapped != 0)
+        {
+            done = showsMoreThanOneColour (display, mapped);
+            if (!done)
+                usleep (5000); // each look costs the X server a copy of the strip
+            continue;
         }
         if (XPending (display) == 0)
         {
@@ -116,18 +149,22 @@ int main (int argc, char* argv[])
         XEvent event {};
         XNextEvent (display, &event);
         if (event.type == MapNotify && belongsTo (display, event.xmap.window, pidAtom, child))
-            mapped = true;
+        {
+            mapped = event.xmap.window;
+            done = !untilDrawn;
+        }
     }
     const auto elapsed = std::chrono::duration<double, std::milli> (Clock::now() - start).count();
 
     kill (child, SIGKILL);
     waitpid (child, nullptr, 0);
     XCloseDisplay (display);
-    if (!mapped)
+    if (!done)
     {
-        std::fprintf (stderr, "%s: no window of the command was mapped within 20 s\n", argv[0]);
+        std::fprintf (stderr, "%s: no window of the command was %s within 20 s\n", argv[0],
+                      untilDrawn ? "drawn" : "mapped");
         return 1;
     }
-    std::fprintf (stderr, "mapped after %.1f ms\n", elapsed);
+    std::fprintf (stderr, "%s after %.1f ms\n", untilDrawn ? "drawn" : "mapped", elapsed);
     return 0;
 }

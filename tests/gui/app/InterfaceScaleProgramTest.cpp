@@ -113,8 +113,11 @@ struct ScaledProgram : ::testing::Test
                 if (!xs->isViewable (window) || xs->title (window).rfind (windowTitleStart, 0) != 0)
                     continue;
                 const auto box = xs->box (window);
+                // The X server fills the window with the editor's colour while the editor is
+                // being built: drawn once the top shows more than that colour.
                 if (box.width > 8 && box.height > 8
-                    && xs->pixel (window, box.width - 4, box.height - 4) == editorBackground)
+                    && xs->pixel (window, box.width - 4, box.height - 4) == editorBackground
+                    && xs->waitUntilDrawn (window, 0))
                     return window;
             }
             juce::Thread::sleep (20);

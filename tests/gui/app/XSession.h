@@ -60,6 +60,11 @@ public:
     /** Waits until the pixel has the colour; false after the time-out. */
     bool waitForPixel (WindowId, int x, int y, std::uint32_t rgb, int timeoutMs);
 
+    /** Waits until the top of the window (where tabs and bars lie) shows more than one colour:
+        drawn by its program, not only filled with a background by the X server; false after
+        the time-out. */
+    bool waitUntilDrawn (WindowId, int timeoutMs);
+
     /** Moves the pointer into a corner of the window and by a pixel there. JUCE's X11 loop
         wakes only when its connection has data to read; an event that Xlib has already queued
         while answering something else waits for the next one. A user's hand on the mouse
