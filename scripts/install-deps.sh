@@ -3,7 +3,8 @@
 # Usage: scripts/install-deps.sh [run|test|all]   (default: all)
 # "test" includes xsettingsd (a desktop's settings daemon: the interface scale's tests and the
 # start benchmark run one) and what the package checks need: dpkg-shlibdeps (dpkg-dev), lintian,
-# the desktop-file, AppStream and shared-mime-info tools, xdg-mime with its MIME database reader.
+# the desktop-file, AppStream and shared-mime-info tools, xdg-mime with its MIME database reader;
+# python3 for the script that works the tests' fingerprints out apart from the program.
 set -euo pipefail
 
 build_packages=(
@@ -18,7 +19,7 @@ test_packages=(
     xvfb xauth libxtst-dev xsettingsd
     qemu-system-x86 busybox-static cpio
     dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-    libxml2-utils
+    libxml2-utils python3
 )
 
 wanted=("${build_packages[@]}")
