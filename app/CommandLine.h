@@ -13,20 +13,47 @@ struct CommandLine
         run, ///< start the editor (with mappingFile, when one was named)
         showHelp,
         showVersion,
-        usageError ///< see error
+        usageError, ///< see error
+        check, ///< --check FILE...: files
+        listPorts, ///< --list-ports
+        send, ///< --send FILE [--slot N] [--port NAME]
+        sheet ///< --sheet FILE --slot N -o OUT [--paper a4|letter]
     };
 
     Action action = Action::run;
-    juce::File mappingFile; ///< the mapping file to open at start; juce::File() when none
+    juce::File mappingFile; ///< the mapping file to open, send or print; juce::File() when none
     juce::String error; ///< what was wrong with the command line
+
+    /** --check: the files as named (for the report) and where they are. */
+    juce::StringArray fileArguments;
+    juce::Array<juce::File> files;
+
+    int slot = -1; ///< --slot N, as 0..2; -1 when not given
+    juce::String port; ///< --port NAME; empty when not given
+    juce::File outputFile; ///< -o / --output
+    bool letterPaper = false; ///< --paper letter
 };
+
+/** The exit codes of the commands. */
+namespace exitCodes
+{
+constexpr int ok = 0;
+constexpr int failed = 1; ///< a file would not load unchanged; the unit refused or stopped answering; ...
+constexpr int usage = 2; ///< a usage error, or a file that cannot be read
+constexpr int noUnit = 3; ///< --send found no Q7-Mira within its wait
+} // namespace exitCodes
 
 /** The name the program is started by. */
 inline const char* const commandName = "q7mira-ordel";
 
-/** Reads the arguments (without the program's own name): "--help" / "-h", "--version" / "-V",
-    at most one mapping file, "--" before a file whose name starts with "-". A relative file
-    name is taken from `workingFolder`. */
+/** The program's name, as its window and JUCE know it. */
+inline const char* const applicationName = "Q7-Mira Ordel";
+
+/** Reads the arguments (without the program's own name): "--help" / "-h", "--version" / "-V"
+    (the first of them wins over anything else), at most one command (--check, --list-ports,
+    --send, --sheet) with its options, or else at most one mapping file for the editor; "--"
+    before a file whose name starts with "-". A relative file name is taken from
+    `workingFolder`. */
 CommandLine parseCommandLine (const juce::StringArray& arguments, const juce::File& workingFolder);
 
 /** The text of --help. */

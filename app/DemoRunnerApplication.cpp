@@ -54,7 +54,7 @@ void registerEditorEntry (NavigationCatalogue& catalogue, const juce::File& reso
                              [] { return createEditorView (q7MiraProductId); });
 }
 
-const juce::String DemoRunnerApplication::getApplicationName() { return "Q7-Mira Ordel"; }
+const juce::String DemoRunnerApplication::getApplicationName() { return ordel::app::applicationName; }
 const juce::String DemoRunnerApplication::getApplicationVersion() { return ORDEL_VERSION; }
 bool DemoRunnerApplication::moreThanOneInstanceAllowed() { return false; }
 

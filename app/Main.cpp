@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/Commands.h"
 #include "app/DemoRunnerApplication.h"
 #include "model/MappingStore.h"
 
@@ -9,8 +10,9 @@ namespace
 juce::JUCEApplicationBase* createApplication() { return new DemoRunnerApplication(); }
 } // namespace
 
-// The command line is read before JUCE starts, so that --help, --version and a mistyped
-// option are answered on the terminal without a window or a display.
+// The command line is read before JUCE starts, so that --help, --version, a mistyped option
+// and the commands that need no window (--check, --list-ports, --send, --sheet) are answered
+// on the terminal without a window or a display.
 int main (int argc, char* argv[])
 {
     juce::StringArray arguments;
@@ -31,6 +33,11 @@ int main (int argc, char* argv[])
             std::cerr << ordel::app::commandName << ": " << commandLine.error << "\n"
                       << "Try '" << ordel::app::commandName << " --help'.\n";
             return 2;
+        case CommandLine::Action::check:
+        case CommandLine::Action::listPorts:
+        case CommandLine::Action::send:
+        case CommandLine::Action::sheet:
+            return ordel::app::runCommand (commandLine, std::cout, std::cerr);
         case CommandLine::Action::run:
             break;
     }

@@ -83,6 +83,21 @@ SystemReport collectSystemReport (const juce::File& sequencerDevice)
     return report;
 }
 
+juce::String listMidiPorts (platform::MidiPorts& midi, const juce::File& sequencerDevice)
+{
+    SystemReport report;
+    report.inputs = describePorts (midi.getInputNames(), {});
+    report.outputs = describePorts (midi.getOutputNames(), {});
+    report.sequencerDevice = sequencerDevice;
+    report.sequencerPresent = sequencerDevice.exists();
+
+    juce::String text;
+    text << "MIDI inputs:\n"
+         << listPorts (report.inputs) << "MIDI outputs:\n"
+         << listPorts (report.outputs) << "ALSA sequencer: " << describeSequencer (report) << "\n";
+    return text;
+}
+
 juce::String describePort (const SystemReport::Port& port)
 {
     auto text = port.name;

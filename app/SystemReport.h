@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MidiPorts.h"
 #include "upgrader/UsbAccess.h"
 
 #include <juce_core/juce_core.h>
@@ -50,6 +51,12 @@ inline const char* const sequencerDevicePath = "/dev/snd/seq";
 /** Gathers the report from the services in use (settings, MIDI port lists), the Host's
     current connection and the sequencer's device node. */
 SystemReport collectSystemReport (const juce::File& sequencerDevice = juce::File (sequencerDevicePath));
+
+/** The MIDI inputs and outputs `midi` lists, each with its marks, and whether the ALSA
+    sequencer is there, as the Settings page shows them (without the marks of the editor's
+    own connection): what `q7mira-ordel --list-ports` prints. Opens no port. */
+juce::String listMidiPorts (platform::MidiPorts& midi,
+                            const juce::File& sequencerDevice = juce::File (sequencerDevicePath));
 
 /** One line on the tool for a user: its path, or where to put it and how to get it. */
 juce::String describeBlhostTool (const SystemReport&);

@@ -1,5 +1,6 @@
 #include "link/Host.h"
 #include "link/LinkState.h"
+#include "link/MappingSend.h"
 #include "link/MappingTransfer.h"
 #include "link/MyTimer.h"
 #include "model/DocumentIds.h"
@@ -90,6 +91,40 @@ void sendOneSlot (benchmark::State& state)
     state.counters["ratio_to_floor"] = sendMs / floorMs;
 }
 BENCHMARK (sendOneSlot)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (20);
+
+/** What `--send` does with a mapping of three DAWs, in process: the unit found, greeted, and
+    the three slots sent through the link's first tick and acknowledged, against the floor
+    of three slot transfers. */
+void sendThreeSlotsAsTheCommandDoes (benchmark::State& state)
+{
+    LinkBench bench;
+    auto document = bench.host().getDocument();
+    for (int slot = 0; slot < 3; ++slot)
+        document.getSlot (slot).setProperty (ordel::DocIds::current, slot + 1, nullptr);
+
+    double totalMs = 0.0;
+    for (auto _ : state)
+    {
+        bench.unit->protocol().clear();
+        NsQ7mira::linkState().reset();
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        const auto result = NsQ7mira::sendSlotsToUnit ({ 0, 1, 2 });
+        totalMs += juce::Time::getMillisecondCounterHiRes() - started;
+        if (!result.allAcknowledged())
+        {
+            state.SkipWithError ("the slots were not all acknowledged");
+            break;
+        }
+        bench.bus.clearSentMessages();
+    }
+
+    const auto floorMs = 3.0 * NsQ7mira::TransferFrames::protocolPauseMilliseconds();
+    const auto sendMs = totalMs / (double) juce::jmax ((benchmark::IterationCount) 1, state.iterations());
+    state.counters["floor_ms"] = floorMs;
+    state.counters["send_ms"] = sendMs;
+    state.counters["ratio_to_floor"] = sendMs / floorMs;
+}
+BENCHMARK (sendThreeSlotsAsTheCommandDoes)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (10);
 
 /** The sync timer idling with a controller attached: every tick re-opens the ports. The
     processor time of one minute's ticks (60 s / 333 ms), with the bus's delivery thread

@@ -1,4 +1,5 @@
 #include "catalogue/DawCatalogue.h"
+#include "catalogue/DeviceConstants.h"
 
 #include "catalogue/data/DawData.h"
 #include "catalogue/data/HuiFunctions.h"
@@ -130,9 +131,6 @@ Record huiKnobRecord (int knob) { return { 0x0B, 0xB0, (std::uint8_t) (0x40 + kn
 // The HUI jog wheel is controller 0x0D, sending increments like the V-Pots.
 constexpr Record huiJogRecord { 0x0B, 0xB0, 0x0D, 0x40, 0, 0, 0 };
 
-constexpr int knobBase[5] = { 1, 37, 53, 69, 85 };
-constexpr int stripBase[5] = { 10, 45, 61, 77, 93 };
-
 // Mackie Control notes of the strip buttons of banks 2..5: record arm, solo, mute, select.
 constexpr int mcuStripNoteBase[5] = { 32, 0, 8, 16, 24 };
 // The same switches in the HUI function list (bank 1: MON 1..8).
@@ -182,31 +180,32 @@ SlotImage buildImage (int dawIndex, const data::DawDefaults& daw)
         }
     }
 
-    for (int bank = 0; bank < 5; ++bank)
-        for (int k = 0; k < 8; ++k)
+    for (int bank = 1; bank <= Device::numBanks; ++bank)
+        for (int k = 0; k < Device::numStrips; ++k)
         {
-            put (knobBase[bank] + k, hui ? huiKnobRecord (k) : relativeControllerRecord (mcuVPotController + k));
-            put (stripBase[bank] + k,
-                 hui ? huiFunctionRecord (huiStripFunctionBase[bank] + k) : noteRecord (mcuStripNoteBase[bank] + k));
+            const auto b = (size_t) bank - 1;
+            put (Device::knobAt (bank, k), hui ? huiKnobRecord (k) : relativeControllerRecord (mcuVPotController + k));
+            put (Device::stripButtonAt (bank, k),
+                 hui ? huiFunctionRecord (huiStripFunctionBase[b] + k) : noteRecord (mcuStripNoteBase[b] + k));
         }
 
-    put (9, hui ? huiJogRecord : relativeControllerRecord (mcuJogController));
-    put (18, hui ? huiFunctionRecord (huiScrubFunction) : noteRecord (mcuScrubNote));
+    put (Device::jogWheel, hui ? huiJogRecord : relativeControllerRecord (mcuJogController));
+    put (Device::scrubButton, hui ? huiFunctionRecord (huiScrubFunction) : noteRecord (mcuScrubNote));
 
-    for (int fader = 0; fader < 9; ++fader)
+    for (int fader = 0; fader < Device::numFaderChannels; ++fader)
     {
-        put (19 + fader, hui ? huiFaderRecord (fader) : pitchBendRecord (fader));
+        put (Device::faderAt (fader), hui ? huiFaderRecord (fader) : pitchBendRecord (fader));
         const auto touch = fader < 8 ? huiFirstTouchFunction + fader : huiMasterTouchFunction;
-        put (28 + fader, hui ? huiFunctionRecord (touch) : noteRecord (mcuFirstTouchNote + fader));
+        put (Device::faderTouchAt (fader), hui ? huiFunctionRecord (touch) : noteRecord (mcuFirstTouchNote + fader));
     }
 
-    for (int i = 0; i < 6; ++i)
-        put (207 + i, hui ? huiFunctionRecord (huiTransportFunctions[i])
-                          : noteRecord (i < 5 ? mcuTransportNotes[i] : daw.loopNote));
+    for (int i = 0; i < Device::numFunctionButtons; ++i)
+        put (Device::functionButtonAt (i), hui ? huiFunctionRecord (huiTransportFunctions[i])
+                                               : noteRecord (i < 5 ? mcuTransportNotes[i] : daw.loopNote));
 
     // The pedals are the foot-switch notes whatever the protocol.
-    put (213, noteRecord (pedalNotes[0]));
-    put (214, noteRecord (pedalNotes[1]));
+    for (int n = 0; n < Device::numPedals; ++n)
+        put (Device::firstPedal + n, noteRecord (pedalNotes[n]));
 
     SlotImage image {};
     for (size_t p = 0; p < records.size(); ++p)

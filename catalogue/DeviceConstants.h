@@ -70,4 +70,48 @@ constexpr std::array<int, numKeyRows> keyColumnOf (int id)
     return keys;
 }
 
+// Banks and channel strips -------------------------------------------------------------
+
+/** The five bank buttons switch the eight channel strips (a knob and a button each) and
+    name the five rows of the key grid: bank b's keys are row b - 1. */
+constexpr int numBanks = numKeyRows;
+constexpr int numStrips = 8;
+
+/** The colour of bank 1..5 (index 0..4) as 0xAARRGGBB: light sky blue, green, yellow,
+    medium purple, red. The bank buttons, the frames of the key grid's blocks and the
+    printed sheet all show a bank in its colour. */
+constexpr std::array<std::uint32_t, numBanks> bankColours { 0xff87cefa, 0xff008000, 0xffffff00, 0xff9370db,
+                                                            0xffff0000 };
+
+/** The knob and the button of strip `strip` (0..7) in bank `bank` (1..5); 0 outside. */
+constexpr int knobAt (int bank, int strip)
+{
+    constexpr std::array<int, numBanks> knobBases { 1, 37, 53, 69, 85 };
+    return bank >= 1 && bank <= numBanks && strip >= 0 && strip < numStrips ? knobBases[(std::size_t) bank - 1] + strip
+                                                                            : 0;
+}
+constexpr int stripButtonAt (int bank, int strip)
+{
+    constexpr std::array<int, numBanks> stripButtonBases { 10, 45, 61, 77, 93 };
+    return bank >= 1 && bank <= numBanks && strip >= 0 && strip < numStrips
+               ? stripButtonBases[(std::size_t) bank - 1] + strip
+               : 0;
+}
+
+/** The jog wheel (an endless encoder) and the scrub button beside it. */
+constexpr int jogWheel = 9;
+constexpr int scrubButton = 18;
+
+/** The fader serves nine channels, 1..8 and the master: the fader of channel `channel`
+    (0..8, 8 = master) is control 19 + channel, and the button that goes with it (the
+    fader's touch) 28 + channel. */
+constexpr int numFaderChannels = 9;
+constexpr int faderAt (int channel) { return channel >= 0 && channel < numFaderChannels ? 19 + channel : 0; }
+constexpr int faderTouchAt (int channel) { return channel >= 0 && channel < numFaderChannels ? 28 + channel : 0; }
+
+/** The six function buttons beside the fader (the transport and the DAW's loop): button
+    `index` (0..5) is control 207 + index. (Not the 80 function keys of the key grid.) */
+constexpr int numFunctionButtons = 6;
+constexpr int functionButtonAt (int index) { return index >= 0 && index < numFunctionButtons ? 207 + index : 0; }
+
 } // namespace ordel::Device

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/DeviceConstants.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -26,11 +28,13 @@ inline const juce::Colour linkActive { 0xffff0000 }; ///< a DAW-link toggle that
 inline const juce::Colour captionWhite { 0xffffffff }; ///< channel, fader and pedal labels
 inline const juce::Colour functionButtonText { 0xffeeeeee };
 
-/** Bank 1..5 (index 0..4): light sky blue, green, yellow, medium purple, red. Shared by the
-    bank buttons and the frames of the key grid's five blocks. */
-inline const std::array<juce::Colour, 5> bankColours { juce::Colour (0xff87cefa), juce::Colour (0xff008000),
-                                                       juce::Colour (0xffffff00), juce::Colour (0xff9370db),
-                                                       juce::Colour (0xffff0000) };
+/** Bank 1..5 (index 0..4), as the device's facts state them (the printed sheet shows them
+    too). Shared by the bank buttons and the frames of the key grid's five blocks. */
+inline const std::array<juce::Colour, ordel::Device::numBanks> bankColours {
+    juce::Colour (ordel::Device::bankColours[0]), juce::Colour (ordel::Device::bankColours[1]),
+    juce::Colour (ordel::Device::bankColours[2]), juce::Colour (ordel::Device::bankColours[3]),
+    juce::Colour (ordel::Device::bankColours[4])
+};
 
 // The controller's status line in the bottom bar.
 inline const juce::Colour statusConnected { 0xff1f6f2f }; ///< dark green: a Q7-Mira is connected

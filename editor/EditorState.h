@@ -22,7 +22,7 @@ public:
     /** Re-reads the document and brings every view up to date. */
     virtual void refreshAll() = 0;
 
-    /** The surface's context menu (reset, remove this DAW, clear). */
+    /** The surface's context menu (reset, remove this DAW, clear, print the sheet). */
     virtual void showContextMenu() = 0;
 
     /** Enables or disables the palette button whose caption is `text`. */
@@ -34,6 +34,9 @@ public:
     /** Makes control `id` the selection and shows it on the pages (after a bank switch the
         selected button stands for another control). */
     virtual void showControl (int id) = 0;
+
+    /** Writes the printable sheet of the slot on show and offers to open it. */
+    virtual void printSheet() = 0;
 };
 
 /** The editor-wide state: what is selected, the surface's slot and bank

@@ -467,6 +467,14 @@ void MainComp::openMappingFile (const juce::File& file)
     refreshAll();
 }
 
+void MainComp::printSheet()
+{
+    auto* processes = ordel::platform::services().processes;
+    if (auto* boxes = dialogs(); boxes != nullptr && processes != nullptr)
+        EditorCommands::printSheet (*Host::getInstance(), *boxes, *processes,
+                                    edits.getDocument().getCurrentSlotIndex());
+}
+
 void MainComp::connectDevice() { chooseDeviceToConnect (this); }
 
 void MainComp::sendMapping()
@@ -580,6 +588,8 @@ void MainComp::runKeyCommand (const juce::KeyPress& key)
         juce::JUCEApplicationBase::quit();
     else if (withOnly (ctrl) && is ('Z'))
         undo();
+    else if (withOnly (ctrl) && is ('P'))
+        printSheet();
     else if ((withOnly (ctrlShift) && is ('Z')) || (withOnly (ctrl) && is ('Y')))
         redo();
     else if (withOnly (alt) && (is ('1') || is ('2') || is ('3')))

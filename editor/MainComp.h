@@ -68,6 +68,7 @@ public:
     /** Makes the button that stands for control `id` (on the picture or the key grid) the
         selection, and shows the control on the pages. Nothing for an id no button stands for. */
     void showControl (int id) override;
+    void printSheet() override;
 
     // Editor operations -------------------------------------------------------------------
     /** The page tabs for control `id`: FUNCTION, HOTKEY, MIDI for a key, FUNCTION and MIDI

@@ -14,9 +14,6 @@ namespace
 {
 namespace Colours = EditorColours;
 
-constexpr int knobBases[MixerSection::numBanks] = { 1, 37, 53, 69, 85 };
-constexpr int stripButtonBases[MixerSection::numBanks] = { 10, 45, 61, 77, 93 };
-
 int trunc (double value) { return (int) value; }
 
 juce::String dawCaption (int daw) { return ordel::DawCatalogue::getDawName (daw).removeCharacters ("\r\n"); }
@@ -96,19 +93,9 @@ MixerSectionLayout MixerSectionLayout::compute (int width, int height)
 }
 
 //==========================================================================================
-int MixerSection::knobId (int bank, int strip)
-{
-    if (bank < 1 || bank > numBanks || strip < 0 || strip >= numStrips)
-        return 0;
-    return knobBases[bank - 1] + strip;
-}
+int MixerSection::knobId (int bank, int strip) { return ordel::Device::knobAt (bank, strip); }
 
-int MixerSection::stripButtonId (int bank, int strip)
-{
-    if (bank < 1 || bank > numBanks || strip < 0 || strip >= numStrips)
-        return 0;
-    return stripButtonBases[bank - 1] + strip;
-}
+int MixerSection::stripButtonId (int bank, int strip) { return ordel::Device::stripButtonAt (bank, strip); }
 
 MixerSection::MixerSection (ordel::DocumentEditor& editsToUse, EditorOwner& ownerToAsk)
     : edits (editsToUse)

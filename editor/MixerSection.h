@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/DeviceConstants.h"
 #include "editor/EditorState.h"
 #include "editor/MappableButton.h"
 #include "editor/OrdelLookAndFeel.h"
@@ -43,8 +44,8 @@ class MixerSection final : public juce::Component, public juce::Button::Listener
 {
 public:
     static constexpr int numSlots = 3;
-    static constexpr int numBanks = 5;
-    static constexpr int numStrips = 8;
+    static constexpr int numBanks = ordel::Device::numBanks;
+    static constexpr int numStrips = ordel::Device::numStrips;
     static constexpr int numFunctionButtons = 6;
     static constexpr int numPedals = 2;
 

@@ -1,5 +1,6 @@
 #include "editor/SurfaceContextMenu.h"
 
+#include "editor/EditorCommands.h"
 #include "editor/EditorState.h"
 #include "editor/MappableButton.h"
 #include "model/AssignmentEdits.h"
@@ -13,7 +14,8 @@ enum MenuItem
 {
     resetToDefault = 1,
     removeThisDaw = 2,
-    clearCurrentButton = 3
+    clearCurrentButton = 3,
+    printSheetOfSlot = 4
 };
 
 /** False when no control is selected (nothing happens then). */
@@ -33,7 +35,7 @@ bool clearSelectedControl (ordel::DocumentEditor& edits, EditorOwner& owner)
 
 juce::StringArray surfaceContextMenuItems()
 {
-    return { "Reset to default", "Remove this DAW", "Clear current button" };
+    return { "Reset to default", "Remove this DAW", "Clear current button", EditorCommands::printSheetCaption() };
 }
 
 void runSurfaceContextMenu (ordel::DocumentEditor& edits, EditorOwner& owner)
@@ -56,6 +58,10 @@ void runSurfaceContextMenu (ordel::DocumentEditor& edits, EditorOwner& owner)
             if (!clearSelectedControl (edits, owner))
                 return;
             break;
+
+        case printSheetOfSlot:
+            owner.printSheet();
+            return;
 
         default:
             return;

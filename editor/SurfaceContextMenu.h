@@ -8,7 +8,7 @@
 namespace NsQ7mira
 {
 
-/** The items of the surface's context menu, ids 1, 2, 3. */
+/** The items of the surface's context menu, ids 1, 2, 3, 4. */
 juce::StringArray surfaceContextMenuItems();
 
 /** The surface's context menu (a right click on the picture or between the keys), shown
@@ -19,8 +19,9 @@ juce::StringArray surfaceContextMenuItems();
     3 "Clear current button": the selected control's assignment is cleared (for a key locked
       to another key, the assignment it shows, which is the one the controller uses) and its
       function is offered in the palette again; nothing without a selection.
-    Each choice is one action through `edits`; `owner` (the editor) is refreshed afterwards. Dismissing
-    the menu does nothing. */
+    Each of these is one action through `edits`; `owner` (the editor) is refreshed afterwards.
+    4 "Print sheet of this slot…": the owner writes the slot's printable sheet (it changes
+      nothing). Dismissing the menu does nothing. */
 void runSurfaceContextMenu (ordel::DocumentEditor& edits, EditorOwner& owner);
 
 } // namespace NsQ7mira

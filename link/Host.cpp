@@ -107,6 +107,16 @@ Host* Host::getInstance()
     return instance.host;
 }
 
+bool Host::createInstanceWithoutStateFile (ordel::MappingDocument document)
+{
+    auto& instance = hostInstance();
+    const juce::ScopedLock lock (instance.lock);
+    if (instance.host != nullptr || instance.creating)
+        return false;
+    instance.host = new Host (std::move (document));
+    return true;
+}
+
 void Host::resetInstanceForTests()
 {
     auto& instance = hostInstance();
@@ -120,6 +130,13 @@ Host::Host()
     // The store's constructor has configured the state file and built the default
     // document; the stored document, if any, replaces it now.
     store.loadState();
+}
+
+Host::Host (ordel::MappingDocument document)
+    : store (juce::File(), std::move (document))
+{
+    // The link reads the slots' link flags from here, not from the tree.
+    store.getDocument().loadLinkFlags();
 }
 
 Host::~Host() { handler.reset(); }

@@ -61,6 +61,11 @@ public:
         inside that creation. */
     static Host* getInstance();
 
+    /** Creates the instance around `document` instead, with no state file: for a command
+        that sends a mapping file to the unit without the editor, which must leave the
+        stored mapping as it is. False (nothing changes) when the instance exists already. */
+    static bool createInstanceWithoutStateFile (ordel::MappingDocument document);
+
     virtual ~Host();
 
     // Document ------------------------------------------------------------------------
@@ -78,6 +83,8 @@ public:
     juce::Result saveMappingFile (const juce::File& file) { return store.saveMappingFile (file); }
     juce::Result loadMappingFile (const juce::File& file) { return store.loadMappingFile (file); }
     ordel::MappingStore& getStore() { return store; }
+    /** The mapping file last loaded or saved in this run; none before. */
+    juce::File getMappingFile() const { return store.getMappingFile(); }
 
     // Device --------------------------------------------------------------------------
     juce::String getDeviceName() const { return deviceName; }
@@ -111,6 +118,7 @@ public:
 
 private:
     Host();
+    explicit Host (ordel::MappingDocument document);
 
     ordel::MappingStore store;
     juce::String deviceName;

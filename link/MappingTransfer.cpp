@@ -187,6 +187,21 @@ int computeSlotHash (int slot)
     return ordel::sinFold (both, 2);
 }
 
+TransferAnswer answerToLastTransfer()
+{
+    // The flags are cleared before every message: after a whole transfer only the end's
+    // answer is left, after a begin answered "nothing to do" only the begin's.
+    const auto& state = linkState();
+    const auto end = state.getReplyFlag (ReplyFlag::end);
+    if (end == 1)
+        return TransferAnswer::taken;
+    if (end == 0)
+        return TransferAnswer::refusedAtEnd;
+    if (state.getReplyFlag (ReplyFlag::begin) == 1 && state.getReplyFlag (ReplyFlag::other) != 0)
+        return TransferAnswer::alreadyHeld;
+    return TransferAnswer::none;
+}
+
 juce::Result Host::sendToDevice (int slot)
 {
     if (!juce::isPositiveAndBelow (slot, LinkState::numSlots))

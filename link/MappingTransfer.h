@@ -44,6 +44,22 @@ bool needsPadding (const juce::MidiMessage& message);
 int protocolPauseMilliseconds();
 } // namespace TransferFrames
 
+/** What the unit last said about a slot transfer. The transfer itself counts silence as
+    no failure (some units never answer); a caller that must know the slot arrived asks
+    here once the transfer has ended. */
+enum class TransferAnswer
+{
+    taken, ///< it acknowledged the end: it holds the slot now
+    alreadyHeld, ///< it answered the begin with "nothing to do": it holds the slot already
+    refusedAtEnd, ///< it answered the end with a refusal
+    none ///< no answer to the begin or the end (yet)
+};
+
+/** The unit's answer to the slot transfer that ended last, read from the reply flags of the
+    connection it ran on (replies still arriving are counted until the next transfer or
+    connection starts). */
+TransferAnswer answerToLastTransfer();
+
 /** The fingerprint of a slot's packed image and device texts as last encoded. */
 int computeSlotHash (int slot);
 

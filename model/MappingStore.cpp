@@ -249,6 +249,7 @@ void MappingStore::loadState()
     {
         return;
     }
+    mappingFile = juce::File();
 
     // The slots are sent from these flags; the ones the user set last time must go out
     // with the first sync, not the defaults.
@@ -290,17 +291,24 @@ juce::Result MappingStore::saveMappingFile (const juce::File& file)
                                               { return writeTreeAsXml (tree, mappingFileFormat(), out); });
     if (!written)
         return juce::Result::fail (failedToWrite);
+    mappingFile = file;
     return juce::Result::ok();
 }
 
 juce::Result MappingStore::loadMappingFile (const juce::File& file)
 {
-    return takeLoadedDocument (UntrustedXml::readFile (file).tree);
+    const auto result = takeLoadedDocument (UntrustedXml::readFile (file).tree);
+    if (result.wasOk())
+        mappingFile = file;
+    return result;
 }
 
 juce::Result MappingStore::loadMappingData (const void* data, std::size_t size)
 {
-    return takeLoadedDocument (UntrustedXml::read (data, size).tree);
+    const auto result = takeLoadedDocument (UntrustedXml::read (data, size).tree);
+    if (result.wasOk())
+        mappingFile = juce::File();
+    return result;
 }
 
 juce::Result MappingStore::takeLoadedDocument (juce::ValueTree tree)

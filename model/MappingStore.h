@@ -126,6 +126,11 @@ public:
     /** loadMappingFile of bytes already read. */
     juce::Result loadMappingData (const void* data, std::size_t size);
 
+    /** The mapping file the document was last loaded from or saved to in this run; none
+        (juce::File()) before either, and after the stored mapping or data without a file
+        took its place. What a printed sheet names as its file. */
+    const juce::File& getMappingFile() const { return mappingFile; }
+
 private:
     mutable MappingDocument document { juce::ValueTree() };
     mutable bool documentMade = false;
@@ -134,6 +139,7 @@ private:
     std::optional<UntrustedXml::Reading> documentReadAhead;
     bool storedDocumentChecked = false;
     std::optional<UnreadableStateFile> unreadableState;
+    juce::File mappingFile;
     bool unreadableStateNoticePending = false;
 
     /** The document, made with the defaults first if nothing has been made or taken yet. */

@@ -43,6 +43,13 @@ public:
         output (given a moment to finish writing). So neither a tool that hangs nor a child
         of its own can hold the caller past the limit. */
     virtual ProcessOutput run (const juce::StringArray& arguments, int timeoutMs) = 0;
+
+    /** Starts a program that goes on by itself (a viewer the user closes when they like):
+        arguments[0] looked up on PATH when it holds no "/", no shell, its standard input,
+        output and error on /dev/null, in a session of its own, so that nothing the caller
+        does to its own process groups reaches it. It is not waited for (its end is reaped
+        in the background). False when it could not be started. */
+    virtual bool startDetached (const juce::StringArray& arguments) = 0;
 };
 
 /** The executable file `name` in the first folder of $PATH that has one (absolute folders

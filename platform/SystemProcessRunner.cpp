@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -111,9 +112,70 @@ bool hasEnded (pid_t pid)
     return info.si_pid == pid;
 }
 
+/** An argument vector for posix_spawn, holding its strings. */
+struct ArgumentVector
+{
+    explicit ArgumentVector (const juce::StringArray& arguments)
+    {
+        for (const auto& argument : arguments)
+            texts.push_back (argument.toStdString());
+        for (auto& text : texts)
+            pointers.push_back (text.data());
+        pointers.push_back (nullptr);
+    }
+
+    char* const* get() { return pointers.data(); }
+
+    std::vector<std::string> texts;
+    std::vector<char*> pointers;
+};
+
 class SystemProcessRunner final : public ProcessRunner
 {
 public:
+    bool startDetached (const juce::StringArray& arguments) override
+    {
+        if (arguments.isEmpty())
+            return false;
+        ArgumentVector argv (arguments);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init (&attributes);
+        sigset_t none;
+        sigemptyset (&none);
+        posix_spawnattr_setsigmask (&attributes, &none);
+        sigset_t defaults;
+        sigemptyset (&defaults);
+        for (int s : { SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD })
+            sigaddset (&defaults, s);
+        posix_spawnattr_setsigdefault (&attributes, &defaults);
+        posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+        pid_t pid = -1;
+        const auto spawned = ::posix_spawnp (&pid, argv.get()[0], &actions, &attributes, argv.get(), environ);
+        posix_spawnattr_destroy (&attributes);
+        posix_spawn_file_actions_destroy (&actions);
+        if (spawned != 0)
+            return false;
+
+        // Its end is collected so that it leaves no zombie behind while the program runs on.
+        std::thread (
+            [pid]
+            {
+                int status = 0;
+                while (::waitpid (pid, &status, 0) < 0 && errno == EINTR)
+                {
+                }
+            })
+            .detach();
+        return true;
+    }
+
     ProcessOutput run (const juce::StringArray& arguments, int timeoutMs) override
     {
         ProcessOutput result;
@@ -125,19 +187,13 @@ public:
             return result;
         const int readFd = pipeFds[0];
 
-        std::vector<std::string> texts;
-        for (const auto& argument : arguments)
-            texts.push_back (argument.toStdString());
-        std::vector<char*> argv;
-        for (auto& text : texts)
-            argv.push_back (text.data());
-        argv.push_back (nullptr);
+        ArgumentVector argv (arguments);
 
         pid_t pid = -1;
         int spawned = 0;
         {
             SpawnSetup setup (pipeFds[1]);
-            spawned = ::posix_spawnp (&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
+            spawned = ::posix_spawnp (&pid, argv.get()[0], &setup.actions, &setup.attributes, argv.get(), environ);
         }
         ::close (pipeFds[1]);
         if (spawned != 0)

@@ -3,14 +3,15 @@
 # Usage: scripts/install-deps.sh [run|test|all]   (default: all)
 # "test" includes xsettingsd (a desktop's settings daemon: the interface scale's tests and the
 # start benchmark run one) and what the package checks need: dpkg-shlibdeps (dpkg-dev), lintian,
-# the desktop-file, AppStream and shared-mime-info tools, xdg-mime with its MIME database reader;
+# the desktop-file, AppStream and shared-mime-info tools, xdg-mime with its MIME database reader,
+# and the readers of the printed sheet (xmllint, poppler's pdfinfo, pdftotext and pdftoppm);
 # python3 for the script that works the tests' fingerprints out apart from the program.
 set -euo pipefail
 
 build_packages=(
     cmake ninja-build g++ make pkg-config
     juce-modules-source libasound2-dev libcurl4-gnutls-dev libfreetype-dev libfontconfig1-dev
-    zlib1g-dev libpng-dev libjpeg-dev libexpat1-dev
+    zlib1g-dev libpng-dev libjpeg-dev libexpat1-dev libcairo2-dev libpango1.0-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxrender-dev
     fonts-dejavu-core
 )
@@ -19,7 +20,7 @@ test_packages=(
     xvfb xauth libxtst-dev xsettingsd
     qemu-system-x86 busybox-static cpio
     dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-    libxml2-utils python3
+    libxml2-utils poppler-utils python3
 )
 
 wanted=("${build_packages[@]}")

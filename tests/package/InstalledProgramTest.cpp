@@ -160,6 +160,44 @@ TEST_F (InstalledProgram, AnswersVersionAndHelpWithoutAWindowOrADisplay)
     }
 }
 
+TEST_F (InstalledProgram, RunsTheCommandsWithoutADisplay)
+{
+    Mappings mappings (home.getChildFile ("config"));
+    mappings.setFirstSlotDaw (fileDaw);
+    const auto file = home.getChildFile ("studio set.ordel");
+    ASSERT_TRUE (mappings.host().saveMappingFile (file).wasOk());
+
+    const auto run = [this] (const std::vector<std::string>& arguments)
+    {
+        auto program = std::make_unique<RunningProgram> (
+            command.getFullPathName().toStdString(), arguments,
+            std::map<std::string, std::string> {
+                { "DISPLAY", ":9999" },
+                { "XDG_CONFIG_HOME", home.getChildFile ("config").getFullPathName().toStdString() } },
+            lockFolder, output().getFullPathName().toStdString());
+        return program->waitForExit (exitTimeoutMs);
+    };
+
+    EXPECT_EQ (run ({ "--check", file.getFullPathName().toStdString() }), 0);
+    EXPECT_EQ (output().loadFileAsString(),
+               file.getFullPathName() + ": ok: slot 1 Reason, slot 2 no DAW, slot 3 no DAW\n");
+
+    EXPECT_EQ (run ({ "--list-ports" }), 0);
+    EXPECT_TRUE (output().loadFileAsString().startsWith ("MIDI inputs:\n")) << output().loadFileAsString();
+
+    // The sheet, drawn with the libraries the package depends on.
+    for (const auto* extension : { ".pdf", ".svg", ".png", ".md" })
+    {
+        const auto sheet = home.getChildFile (juce::String ("slot1") + extension);
+        EXPECT_EQ (run ({ "--sheet", file.getFullPathName().toStdString(), "--slot", "1", "-o",
+                          sheet.getFullPathName().toStdString() }),
+                   0)
+            << extension << ": " << output().loadFileAsString();
+        EXPECT_GT (sheet.getSize(), 1000) << extension;
+    }
+    EXPECT_TRUE (home.getChildFile ("slot1.pdf").loadFileAsString().startsWith ("%PDF-"));
+}
+
 TEST_F (InstalledProgram, StartsFromItsCommandWithItsArtwork)
 {
     auto program = launch ({});
@@ -253,7 +291,7 @@ TEST_F (InstalledProgram, ASecondLaunchSaysItLeftTheRunningEditorAlone)
     auto second = launch ({ file.getFullPathName().toStdString() }, output());
     EXPECT_EQ (second->waitForExit (exitTimeoutMs), 0);
     const auto said = output().loadFileAsString();
-    EXPECT_TRUE (said.startsWith ("Q7-Mira Ordel is already running; the running editor was left as it is.")) << said;
+    EXPECT_TRUE (said.startsWith ("Q7-Mira Ordel is already running; the running copy was left as it is.")) << said;
     EXPECT_TRUE (said.contains (file.getFullPathName().quoted() + " was not opened")) << said;
 
     EXPECT_TRUE (first->isRunning());

@@ -1,7 +1,8 @@
 // Writes the README's pictures of the editor into a folder: the key grid of a Cubase slot
 // with a key chosen on the FUNCTION page, the key grid of a Pro tools slot with a key on the
-// MIDI page, the picture of the controller with a knob chosen, and the link monitor over a
-// slot transfer.
+// MIDI page, the picture of the controller with a knob chosen, the link monitor over a slot
+// transfer, and the printed sheet of a Cubase slot (its PDF page, rendered by poppler's
+// pdftoppm as a user would see it).
 // Usage: ordel-editor-pictures <folder>
 
 #include "gui/support/BareXServer.h"
@@ -10,7 +11,10 @@
 #include "editor/LinkMonitorWindow.h"
 #include "editor/MainComp.h"
 #include "link/EditorLink.h"
+#include "model/DocumentIds.h"
 #include "model/SlotFlags.h"
+#include "platform/ProcessRunner.h"
+#include "sheet/SheetFile.h"
 
 #include <cstdio>
 
@@ -127,6 +131,23 @@ int main (int argc, char** argv)
         test::pump (200);
         ok = write (monitor, folder.getChildFile ("link-monitor.png")) && ok;
         NsQ7mira::LinkMonitorWindow::closeOpenWindow();
+    }
+    {
+        // The sheet: written as the command and the editor write it, then rendered.
+        MappingDocument document;
+        document.getSlot (0).setProperty (DocIds::current, cubase, nullptr);
+        const juce::TemporaryFile pdf (".pdf");
+        const auto sheet = folder.getChildFile ("sheet-cubase-slot");
+        const auto rendered = Sheet::writeSheet (document, 0, "studio.ordel", Sheet::Paper::a4, pdf.getFile()).wasOk()
+                              && platform::makeSystemProcessRunner()
+                                         ->run ({ "pdftoppm", "-png", "-r", "96", "-singlefile",
+                                                  pdf.getFile().getFullPathName(), sheet.getFullPathName() },
+                                                60000)
+                                         .exitCode
+                                     == 0;
+        if (!rendered)
+            std::fprintf (stderr, "the sheet's picture could not be made (is pdftoppm installed?)\n");
+        ok = rendered && ok;
     }
     return ok ? 0 : 1;
 }

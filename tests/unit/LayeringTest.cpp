@@ -1,15 +1,16 @@
 // The program is built in layers, each using only the layers under it:
 //
-//   app/                     entry point, main window, navigation shell
+//   app/                     entry point, main window, navigation shell, commands
 //   editor/                  the mapping editor's views
 //   upgrader/wizard/         the upgrade wizard's views
+//   sheet/                   the printable sheet of a slot (laid out here, drawn by cairo)
 //   upgrader/ (the rest)     firmware catalogue client, MIDI bootloader, blhost driver
 //   link/                    Host, MIDI connection, slot transfer, sync timer
 //   model/                   mapping document, persistence, device image encoder
 //   catalogue/               constant knowledge (with the product tables and the upgrader's modes)
 //   platform/                the seams to the world outside
 //
-// Everything up to the upgrader's back-end is the window-free core. The simulators (sim/)
+// Everything up to the sheet is the window-free core. The simulators (sim/)
 // stand beside the core and use only it. This test reads every source file's includes and
 // holds them to that table, so a stray include of the GUI into the core, or of the editor
 // into the link, fails the build's tests instead of creeping in.
@@ -34,9 +35,10 @@ const Layer catalogueLayer { "catalogue", 1, true };
 const Layer modelLayer { "model", 2, true };
 const Layer linkLayer { "link", 3, true };
 const Layer upgraderLayer { "upgrader back-end", 4, true };
-const Layer wizardLayer { "upgrader/wizard", 5, false };
-const Layer editorLayer { "editor", 6, false };
-const Layer appLayer { "app", 7, false };
+const Layer sheetLayer { "sheet", 5, true };
+const Layer wizardLayer { "upgrader/wizard", 6, false };
+const Layer editorLayer { "editor", 7, false };
+const Layer appLayer { "app", 8, false };
 const Layer simLayer { "sim", 4, true }; ///< beside the upgrader: it may use all of the core
 
 /** The layer of a source path relative to the project ("link/Host.h"); none for paths
@@ -49,7 +51,7 @@ std::optional<Layer> layerOf (const juce::String& path)
         return upgraderLayer;
 
     for (const auto* layer :
-         { &platformLayer, &catalogueLayer, &modelLayer, &linkLayer, &editorLayer, &appLayer, &simLayer })
+         { &platformLayer, &catalogueLayer, &modelLayer, &linkLayer, &sheetLayer, &editorLayer, &appLayer, &simLayer })
         if (path.startsWith (juce::String (layer->name) + "/"))
             return *layer;
     return std::nullopt;
@@ -106,7 +108,8 @@ std::vector<Include> includesBelow (const juce::File& root, const juce::StringAr
     return found;
 }
 
-const juce::StringArray layeredFolders { "platform", "catalogue", "model", "link", "upgrader", "editor", "app", "sim" };
+const juce::StringArray layeredFolders { "platform", "catalogue", "model", "link",
+                                         "upgrader", "sheet",     "editor", "app", "sim" };
 
 /** The core's own workings, which the windows never touch: the editor and the wizard change
     the mapping through the door for edits (model/DocumentEditor, model/AssignmentEdits) and
@@ -194,6 +197,7 @@ TEST (Layering, TheTableKnowsEveryFolder)
         { "upgrader/BlhostDriver.h", "upgrader back-end" },
         { "upgrader/StepChain.h", "upgrader back-end" },
         { "upgrader/wizard/FirmwareUpgradeComponent.h", "upgrader/wizard" },
+        { "sheet/SheetLayout.h", "sheet" },
         { "editor/MainComp.h", "editor" },
         { "editor/pages/MidiPage.h", "editor" },
         { "app/Main.cpp", "app" },

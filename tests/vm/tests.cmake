@@ -30,3 +30,19 @@ if(TARGET ordel_vm_link_test AND TARGET q7mira-devsim)
         TIMEOUT 420
         SKIP_RETURN_CODE 77)
 endif()
+
+# q7mira-ordel --send and --list-ports, the real program against q7mira-devsim: three slots
+# byte for byte, a refused data packet, a unit that vanishes, and no unit at all.
+if(TARGET ordel_vm_send_test AND TARGET q7mira-devsim AND TARGET Q7MiraOrdel)
+    add_test(NAME vm.send
+        COMMAND "${CMAKE_CURRENT_LIST_DIR}/run-vm.sh"
+                --script "${CMAKE_CURRENT_LIST_DIR}/guest/send.sh"
+                --program "$<TARGET_FILE:ordel_vm_send_test>"
+                --program "$<TARGET_FILE:q7mira-devsim>"
+                --program "$<TARGET_FILE:Q7MiraOrdel>"
+                --timeout 300)
+    set_tests_properties(vm.send PROPERTIES
+        LABELS vm
+        TIMEOUT 420
+        SKIP_RETURN_CODE 77)
+endif()

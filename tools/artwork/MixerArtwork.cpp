@@ -1,5 +1,7 @@
 #include "tools/artwork/Artwork.h"
 
+#include "catalogue/DeviceConstants.h"
+
 namespace ordel::artwork
 {
 namespace
@@ -9,8 +11,8 @@ const juce::Colour panelBottom (0xff1e1f22);
 const juce::Colour recess (0xff16171a);
 const juce::Colour bezel (0xff4a4e55);
 const juce::Colour print (0xffb8bcc4);
-const juce::Colour bankColours[] = { juce::Colour (0xff87cefa), juce::Colour (0xff008000), juce::Colour (0xffffff00),
-                                     juce::Colour (0xff9370db), juce::Colour (0xffff0000) };
+
+juce::Colour bankColour (int bankIndex) { return juce::Colour (Device::bankColours[(size_t) bankIndex]); }
 
 int trunc (double value) { return (int) value; }
 
@@ -159,7 +161,7 @@ void drawKeyPad (juce::Graphics& g, juce::Rectangle<int> area)
             g.setGradientFill (juce::ColourGradient (juce::Colour (0xff50545b), pad.getTopLeft(),
                                                      juce::Colour (0xff2c2e33), pad.getBottomLeft(), false));
             g.fillRoundedRectangle (pad, 5.0f);
-            g.setColour (bankColours[0].withAlpha (0.35f));
+            g.setColour (bankColour (0).withAlpha (0.35f));
             g.drawRoundedRectangle (pad.reduced (1.0f), 4.0f, 1.0f);
         }
 }
@@ -170,7 +172,7 @@ void drawDisplay (juce::Graphics& g, juce::Rectangle<int> area)
     const auto screen = area.reduced (4).toFloat();
     g.setColour (juce::Colour (0xff0c1a22));
     g.fillRoundedRectangle (screen, 2.0f);
-    g.setColour (bankColours[0].withAlpha (0.7f));
+    g.setColour (bankColour (0).withAlpha (0.7f));
     g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), screen.getHeight() * 0.42f, juce::Font::bold));
     g.drawFittedText ("Q7-Mira\nOrdel", screen.toNearestInt(), juce::Justification::centred, 2);
 }
@@ -326,13 +328,13 @@ juce::Image drawMixerBackground (const MixerLayout& layout, float scale)
                      10.0f);
     for (int b = 0; b < 5; ++b)
     {
-        drawBezel (g, layout.bankButtons[b], 6.0f, bankColours[b]);
+        drawBezel (g, layout.bankButtons[b], 6.0f, bankColour (b));
         const auto button = layout.bankButtons[b];
         const auto lamp = b < 3 ? juce::Point<float> ((float) button.getX() - 10.0f, (float) button.getCentreY())
                                 : juce::Point<float> ((float) button.getCentreX(), (float) button.getY() - 10.0f);
-        g.setColour (bankColours[b].withAlpha (0.25f));
+        g.setColour (bankColour (b).withAlpha (0.25f));
         g.fillEllipse (juce::Rectangle<float> (11.0f, 11.0f).withCentre (lamp));
-        g.setColour (bankColours[b]);
+        g.setColour (bankColour (b));
         g.fillEllipse (juce::Rectangle<float> (6.0f, 6.0f).withCentre (lamp));
     }
 

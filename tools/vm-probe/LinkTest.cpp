@@ -13,6 +13,7 @@
 // Each check prints "PASS ..." or "FAIL ..."; "NOTE ..." lines report what was seen. The exit
 // code is 0 when no check failed, 1 when one did, 2 on a usage error.
 
+#include "Devsim.h"
 #include "Report.h"
 
 #include "link/Host.h"
@@ -44,32 +45,7 @@ using Bytes = std::vector<std::uint8_t>;
 const juce::StringArray unitPorts { "Q7-Mira MIDI 1", "Q7-Mira MIDI 2", "Q7-Mira MIDI 3", "Q7-Mira MIDI 4" };
 const juce::String transferPort = "Q7-Mira MIDI 4";
 
-int waitLimitMs = 15000;
-
-double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
-juce::String formatMs (double ms) { return juce::String (ms, 0) + " ms"; }
-juce::String quoted (const juce::String& text) { return "\"" + text + "\""; }
-
-/** Runs the message loop (so the sync timer ticks) until `done` holds or the wait limit
-    passes; true when it held. */
-bool pumpUntil (const std::function<bool()>& done, int limitMs = -1)
-{
-    const auto deadline = nowMs() + (limitMs < 0 ? waitLimitMs : limitMs);
-    for (;;)
-    {
-        if (done())
-            return true;
-        if (nowMs() > deadline)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-}
-
-/** Pumps the message loop for a while, whatever happens. */
-void pumpFor (int ms)
-{
-    pumpUntil ([] { return false; }, ms);
-}
+using namespace ordel::vmprobe;
 
 bool unitPortsListed()
 {
@@ -136,95 +112,6 @@ juce::String differenceBetween (const std::vector<ControllerRecord::Message>& re
     }
     return {};
 }
-
-//======================================================================================
-/** One run of q7mira-devsim, a separate process with its own record file. */
-class Devsim
-{
-public:
-    Devsim (const juce::File& executableToUse, const juce::File& workFolder)
-        : executable (executableToUse)
-        , folder (workFolder)
-    {
-    }
-
-    ~Devsim() { kill(); }
-
-    /** Starts a new unit (the previous one, if any, is killed first). */
-    bool start (const juce::String& label, const juce::StringArray& options = {})
-    {
-        kill();
-        name = label;
-        recordFile = folder.getChildFile ("record-" + label + ".txt");
-        recordFile.deleteFile();
-        readyFile = folder.getChildFile ("ready-" + label);
-        readyFile.deleteFile();
-        juce::StringArray command { executable.getFullPathName(), "--record", recordFile.getFullPathName(),
-                                    "--ready-file", readyFile.getFullPathName() };
-        command.addArray (options);
-        process = std::make_unique<juce::ChildProcess>();
-        if (!process->start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        {
-            process.reset();
-            return false;
-        }
-        return true;
-    }
-
-    /** Kills the unit at once (SIGKILL: no goodbye, as a cable pulled out) and shows what it
-        printed. */
-    void kill()
-    {
-        if (process == nullptr)
-            return;
-        process->kill();
-        process->waitForProcessToFinish (5000);
-        const auto output = process->readAllProcessOutput().trim();
-        if (output.isNotEmpty())
-            std::printf ("[devsim %s] %s\n", name.toRawUTF8(),
-                         output.replace ("\n", "\n[devsim " + name + "] ").toRawUTF8());
-        std::fflush (stdout);
-        process.reset();
-    }
-
-    bool isRunning() const { return process != nullptr && process->isRunning(); }
-
-    /** True once all four ports pass messages on (they are listed a moment earlier). */
-    bool isReady() const { return readyFile.existsAsFile(); }
-
-    /** The record as last written; false (with the reason) while there is none or it does
-        not read. */
-    bool read (ControllerRecord& record, juce::String* problem = nullptr) const
-    {
-        if (!recordFile.existsAsFile())
-        {
-            if (problem != nullptr)
-                *problem = "no record file " + recordFile.getFullPathName();
-            return false;
-        }
-        const auto result = ControllerRecord::parse (recordFile.loadFileAsString(), record);
-        if (problem != nullptr)
-            *problem = result.getErrorMessage();
-        return result.wasOk();
-    }
-
-    /** Pumps the message loop until the record satisfies `condition`; the last record read
-        is left in `record`. */
-    bool waitFor (const std::function<bool (const ControllerRecord&)>& condition, ControllerRecord& record,
-                  int limitMs = -1) const
-    {
-        return pumpUntil ([&] { return read (record) && condition (record); }, limitMs);
-    }
-
-    const juce::String& getName() const { return name; }
-
-private:
-    const juce::File executable;
-    const juce::File folder;
-    juce::String name;
-    juce::File recordFile, readyFile;
-    std::unique_ptr<juce::ChildProcess> process;
-};
 
 //======================================================================================
 /** An edit as the HOTKEY page makes it: a shortcut on function key `control` of a slot,

@@ -54,14 +54,155 @@ TEST (CommandLine, ReadsWhatTheUserAskedFor)
     }
 }
 
+TEST (CommandLine, ReadsTheCommandsAndTheirOptions)
+{
+    struct Case
+    {
+        juce::StringArray arguments;
+        Action action;
+        juce::String file; ///< the mapping file; empty: none
+        int slot = -1;
+        juce::String port = {};
+        juce::String output = {};
+        bool letter = false;
+        juce::String errorHas = {}; ///< part of the error; empty: no error
+    };
+    const Case cases[] = {
+        { { "--check", "a.ordel", "/tmp/b.ordel" }, Action::check, {} },
+        { { "--check", "--", "-odd.ordel" }, Action::check, {} },
+        { { "--list-ports" }, Action::listPorts, {} },
+        { { "--send", "live.ordel" }, Action::send, "/home/user/mappings/live.ordel" },
+        { { "--send", "live.ordel", "--slot", "2", "--port", "Q7-Mira MIDI 4" },
+          Action::send,
+          "/home/user/mappings/live.ordel",
+          1,
+          "Q7-Mira MIDI 4" },
+        { { "--sheet", "live.ordel", "--slot", "3", "-o", "out/s3.pdf" },
+          Action::sheet,
+          "/home/user/mappings/live.ordel",
+          2,
+          {},
+          "/home/user/mappings/out/s3.pdf" },
+        // Options before the command and the file, and the long form of -o.
+        { { "--paper", "Letter", "--output", "/tmp/s.svg", "--slot", "1", "--sheet", "live.ordel" },
+          Action::sheet,
+          "/home/user/mappings/live.ordel",
+          0,
+          {},
+          "/tmp/s.svg",
+          true },
+        { { "--sheet", "live.ordel", "--slot", "1", "-o", "s.md", "--help" }, Action::showHelp, {} },
+        // What each command refuses.
+        { { "--check" }, Action::usageError, {}, -1, {}, {}, false, "--check needs at least one mapping file" },
+        { { "--list-ports", "a.ordel" }, Action::usageError, {}, -1, {}, {}, false, "--list-ports takes no file" },
+        { { "--send" }, Action::usageError, {}, -1, {}, {}, false, "--send takes one mapping file, not 0" },
+        { { "--send", "a.ordel", "b.ordel" },
+          Action::usageError,
+          {},
+          -1,
+          {},
+          {},
+          false,
+          "takes one mapping file, not 2" },
+        { { "--send", "a.ordel", "--slot", "0" },
+          Action::usageError,
+          {},
+          -1,
+          {},
+          {},
+          false,
+          "--slot takes 1, 2 or 3, not \"0\"" },
+        { { "--send", "a.ordel", "--slot" }, Action::usageError, {}, -1, {}, {}, false, "--slot needs a value" },
+        { { "--send", "a.ordel", "--slot", "1", "--slot", "2" },
+          Action::usageError,
+          {},
+          -1,
+          {},
+          {},
+          false,
+          "--slot given twice" },
+        { { "--send", "a.ordel", "--paper", "a4" },
+          Action::usageError,
+          {},
+          -1,
+          {},
+          {},
+          false,
+          "--paper does not go with --send" },
+        { { "--sheet", "a.ordel", "-o", "x.pdf" },
+          Action::usageError,
+          {},
+          -1,
+          {},
+          {},
+          false,
+          "--sheet needs --slot N" },
+        { { "--sheet", "a.ordel", "--slot", "1" }, Action::usageError, {}, -1, {}, {}, false, "--sheet needs -o OUT" },
+        { { "--sheet", "a.ordel", "--slot", "1", "-o", "x.pdf", "--paper", "A3" },
+          Action::usageError,
+          {},
+          -1,
+          {},
+          {},
+          false,
+          "--paper takes a4 or letter, not \"A3\"" },
+        { { "--sheet", "a.ordel", "--send" },
+          Action::usageError,
+          {},
+          -1,
+          {},
+          {},
+          false,
+          "one command at a time, not --sheet and --send" },
+        { { "a.ordel", "--slot", "1" },
+          Action::usageError,
+          {},
+          -1,
+          {},
+          {},
+          false,
+          "--slot goes with a command (--send or --sheet)" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto line = c.arguments.joinIntoString (" ");
+        const auto result = ordel::app::parseCommandLine (c.arguments, workingFolder);
+        EXPECT_EQ (result.action, c.action) << line;
+        if (c.errorHas.isNotEmpty())
+        {
+            EXPECT_TRUE (result.error.contains (c.errorHas)) << line << ": " << result.error;
+            continue;
+        }
+        EXPECT_TRUE (result.error.isEmpty()) << line << ": " << result.error;
+        if (c.action == Action::showHelp)
+            continue;
+        EXPECT_EQ (result.mappingFile.getFullPathName(), c.file) << line;
+        EXPECT_EQ (result.slot, c.slot) << line;
+        EXPECT_EQ (result.port, c.port) << line;
+        EXPECT_EQ (result.outputFile.getFullPathName(), c.output) << line;
+        EXPECT_EQ (result.letterPaper, c.letter) << line;
+    }
+
+    // --check keeps the names as given, for its report, and where they are.
+    const auto check = ordel::app::parseCommandLine ({ "--check", "a.ordel", "/tmp/b.ordel" }, workingFolder);
+    EXPECT_EQ (check.fileArguments, juce::StringArray ({ "a.ordel", "/tmp/b.ordel" }));
+    ASSERT_EQ (check.files.size(), 2);
+    EXPECT_EQ (check.files[0].getFullPathName(), "/home/user/mappings/a.ordel");
+    EXPECT_EQ (check.files[1].getFullPathName(), "/tmp/b.ordel");
+}
+
 TEST (CommandLine, TextsNameTheProgramAndItsVersion)
 {
     EXPECT_EQ (ordel::app::getVersionText(), juce::String ("Q7-Mira Ordel ") + ORDEL_VERSION + "\n");
     EXPECT_TRUE (ordel::app::getHelpText().startsWith ("Usage: q7mira-ordel [FILE.ordel]"));
-    EXPECT_TRUE (ordel::app::getHelpText().contains ("--version"));
+    for (const auto* word : { "--version", "--check FILE...", "--list-ports", "--send FILE [--slot N] [--port NAME]",
+                              "--sheet FILE --slot N -o OUT.{pdf,svg,png,md} [--paper a4|letter]",
+                              "Examples:", "q7mira-ordel --sheet studio.ordel --slot 1 -o slot1.pdf" })
+        EXPECT_TRUE (ordel::app::getHelpText().contains (word)) << word;
 
     EXPECT_EQ (ordel::app::getAlreadyRunningText ({}),
-               "Q7-Mira Ordel is already running; the running editor was left as it is.\n");
+               "Q7-Mira Ordel is already running; the running copy was left as it is.\n");
     const auto withFile = ordel::app::getAlreadyRunningText (juce::File ("/tmp/a.ordel"));
     EXPECT_TRUE (withFile.contains ("\"/tmp/a.ordel\" was not opened")) << withFile;
 }

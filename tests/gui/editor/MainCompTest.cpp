@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/DawCatalogue.h"
+#include "editor/EditorCommands.h"
 #include "editor/KeyEntryWindow.h"
 #include "editor/MainComp.h"
 #include "link/EditorLink.h"
@@ -15,6 +16,7 @@
 #include "model/DocumentIds.h"
 #include "model/SlotFlags.h"
 #include "model/Values.h"
+#include "platform/Services.h"
 
 namespace ordel::test
 {
@@ -537,6 +539,148 @@ TEST_F (EditorWindow, TheContextMenuResetAndClearAreUndoneToo)
     EXPECT_EQ (textProperty (record (117), DocIds::valueType), "null");
     press (ctrl ('z'));
     EXPECT_TRUE (record (117).isEquivalentTo (original));
+}
+
+//==========================================================================================
+/** Records the programs the editor starts for the user (the PDF viewer), instead of starting
+    them. */
+struct RecordingProcesses final : ordel::platform::ProcessRunner
+{
+    ordel::platform::ProcessOutput run (const juce::StringArray&, int) override { return {}; }
+    bool startDetached (const juce::StringArray& arguments) override
+    {
+        started.add (arguments.joinIntoString ("|"));
+        return startable;
+    }
+
+    juce::StringArray started;
+    bool startable = true;
+};
+
+struct SheetFromTheEditor : EditorWindow
+{
+    SheetFromTheEditor()
+    {
+        auto replacement = ordel::platform::services();
+        replacement.processes = &processes;
+        scope = std::make_unique<ordel::platform::ScopedServices> (replacement);
+    }
+
+    static juce::String tool (const juce::StringArray& arguments)
+    {
+        const auto result = ordel::platform::makeSystemProcessRunner()->run (arguments, 60000);
+        EXPECT_EQ (result.exitCode, 0) << arguments.joinIntoString (" ") << " (poppler-utils)";
+        return result.standardOutput;
+    }
+
+    RecordingProcesses processes;
+    std::unique_ptr<ordel::platform::ScopedServices> scope;
+};
+
+TEST_F (SheetFromTheEditor, CtrlPWritesTheSlotsSheetAndOffersToOpenIt)
+{
+    const auto before = bench.document().getTree().createCopy();
+    const auto pdf = bench.testServices().root().getChildFile ("sheet one.pdf");
+    bench.dialogs().answerNextFileChooser (pdf);
+    bench.dialogs().answerNextQuestion (true);
+    press (ctrl ('p'));
+
+    ASSERT_TRUE (pdf.existsAsFile());
+    const auto& shown = bench.dialogs().shown();
+    ASSERT_EQ (shown.size(), 2u);
+    EXPECT_EQ (shown[0].kind, ScriptedDialogs::Shown::Kind::saveFile);
+    EXPECT_EQ (shown[0].title, "Save Sheet");
+    EXPECT_EQ (shown[0].text, "*.pdf");
+    EXPECT_EQ (shown[1].kind, ScriptedDialogs::Shown::Kind::question);
+    EXPECT_EQ (shown[1].text,
+               "The sheet of slot 1 was written as:\n" + pdf.getFullPathName() + "\n\nOpen it now, to print it?");
+    EXPECT_EQ (processes.started, juce::StringArray ("xdg-open|" + pdf.getFullPathName()));
+
+    // The page the command writes, for the slot on show; printing is no edit.
+    const auto info = tool ({ "pdfinfo", pdf.getFullPathName() });
+    EXPECT_TRUE (info.contains ("595.28 x 841.89 pts (A4)")) << info;
+    const auto text = tool ({ "pdftotext", "-raw", pdf.getFullPathName(), "-" });
+    EXPECT_TRUE (text.startsWith ("Q7-Mira Slot 1: Cubase\nMapping file: none (the mapping the editor keeps)\n"))
+        << text;
+    EXPECT_TRUE (bench.document().getTree().isEquivalentTo (before));
+    EXPECT_FALSE (editor->getEdits().canUndo());
+    EXPECT_FALSE (slotFlags().slotChanged[0]);
+}
+
+TEST_F (SheetFromTheEditor, TheContextMenuPrintsTooNamingTheMappingFile)
+{
+    // Once the mapping is saved as a file, the sheet names it.
+    const auto mapping = bench.testServices().root().getChildFile ("studio.ordel");
+    bench.dialogs().answerNextFileChooser (mapping);
+    press (juce::KeyPress ('s', {}, 's'));
+    ASSERT_TRUE (mapping.existsAsFile());
+    EXPECT_EQ (NsQ7mira::EditorCommands::suggestedSheetFile (mapping, 0),
+               bench.testServices().root().getChildFile ("studio slot 1.pdf"));
+
+    // A name without the extension gets it; "Close" opens nothing.
+    bench.dialogs().clear();
+    bench.dialogs().answerNextMenu (4);
+    bench.dialogs().answerNextFileChooser (bench.testServices().root().getChildFile ("for the desk"));
+    bench.dialogs().answerNextQuestion (false);
+    focusWindowOf (*editor);
+    ASSERT_EQ (editor->getMainTabs().getCurrentTabIndex(), 0) << "the controller's picture is on show";
+    UserInput::rightClick (editor->getMixerSection(), { 120, 200 }); // the panel beside the fader
+    settle();
+
+    const auto pdf = bench.testServices().root().getChildFile ("for the desk.pdf");
+    ASSERT_TRUE (pdf.existsAsFile());
+    const auto& shown = bench.dialogs().shown();
+    ASSERT_EQ (shown.size(), 3u);
+    EXPECT_EQ (shown[0].text, juce::String (juce::CharPointer_UTF8 ("Reset to default\nRemove this DAW\nClear current "
+                                                                    "button\nPrint sheet of this slot\xe2\x80\xa6")));
+    EXPECT_TRUE (processes.started.isEmpty());
+    EXPECT_TRUE (tool ({ "pdftotext", "-raw", pdf.getFullPathName(), "-" }).contains ("Mapping file: studio.ordel"));
+
+    // A file that is there already is replaced only when the user says so.
+    const auto replaceQuestion = pdf.getFullPathName() + " already exists.\n\nReplace it with the sheet of slot 1?";
+    ASSERT_TRUE (pdf.replaceWithText ("kept"));
+    bench.dialogs().clear();
+    bench.dialogs().answerNextFileChooser (bench.testServices().root().getChildFile ("for the desk"));
+    bench.dialogs().answerNextQuestion (false);
+    press (ctrl ('p'));
+    ASSERT_EQ (bench.dialogs().shown().size(), 2u);
+    EXPECT_EQ (bench.dialogs().shown()[1].kind, ScriptedDialogs::Shown::Kind::question);
+    EXPECT_EQ (bench.dialogs().shown()[1].text, replaceQuestion);
+    EXPECT_EQ (pdf.loadFileAsString(), "kept");
+    EXPECT_TRUE (processes.started.isEmpty());
+
+    // A viewer that cannot be started is said so.
+    processes.startable = false;
+    bench.dialogs().clear();
+    bench.dialogs().answerNextFileChooser (pdf);
+    bench.dialogs().answerNextQuestion (true);
+    bench.dialogs().answerNextQuestion (true);
+    press (ctrl ('p'));
+    ASSERT_EQ (bench.dialogs().shown().size(), 4u);
+    EXPECT_EQ (bench.dialogs().shown()[1].text, replaceQuestion);
+    EXPECT_TRUE (tool ({ "pdftotext", "-raw", pdf.getFullPathName(), "-" }).contains ("Mapping file: studio.ordel"));
+    EXPECT_EQ (processes.started, juce::StringArray ("xdg-open|" + pdf.getFullPathName()));
+    EXPECT_EQ (bench.dialogs().shown()[3].text, "The sheet could not be opened (xdg-open could not be started). Open "
+                                                    + pdf.getFullPathName() + " in a PDF viewer to print it.");
+}
+
+TEST_F (SheetFromTheEditor, ASlotWithoutADawHasNoSheetAndACancelledChooserWritesNone)
+{
+    bench.dialogs().answerNextFileChooser ({});
+    press (ctrl ('p'));
+    ASSERT_EQ (bench.dialogs().shown().size(), 1u);
+    EXPECT_EQ (bench.dialogs().shown()[0].kind, ScriptedDialogs::Shown::Kind::saveFile);
+    EXPECT_EQ (bench.testServices().root().findChildFiles (juce::File::findFiles, false, "*.pdf").size(), 0);
+
+    bench.dialogs().clear();
+    bench.setSlotDaw (0, 0);
+    editor->refreshAll();
+    press (ctrl ('p'));
+    ASSERT_EQ (bench.dialogs().shown().size(), 1u);
+    EXPECT_EQ (bench.dialogs().shown()[0].kind, ScriptedDialogs::Shown::Kind::message);
+    EXPECT_EQ (bench.dialogs().shown()[0].text,
+               "Slot 1 has no DAW, so its sheet would be empty: choose its DAW first.");
+    EXPECT_TRUE (processes.started.isEmpty());
 }
 
 //==========================================================================================

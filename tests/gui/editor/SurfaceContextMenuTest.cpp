@@ -89,14 +89,16 @@ struct SurfaceContextMenuTest : SurfaceTest
     std::unique_ptr<TestWindow> window;
 };
 
-TEST_F (SurfaceContextMenuTest, OffersItsThreeItemsAndDismissingItDoesNothing)
+TEST_F (SurfaceContextMenuTest, OffersItsFourItemsAndDismissingItDoesNothing)
 {
     const auto before = xmlOfDocument();
     chooseInMenu (0);
 
     ASSERT_EQ (bench.dialogs().shown().size(), 1u);
     EXPECT_EQ (bench.dialogs().shown()[0].kind, ScriptedDialogs::Shown::Kind::menu);
-    EXPECT_EQ (bench.dialogs().shown()[0].text, "Reset to default\nRemove this DAW\nClear current button");
+    EXPECT_EQ (bench.dialogs().shown()[0].text,
+               juce::String (juce::CharPointer_UTF8 (
+                   "Reset to default\nRemove this DAW\nClear current button\nPrint sheet of this slot\xe2\x80\xa6")));
     EXPECT_EQ (menuOwner.contextMenus, 1);
     EXPECT_EQ (menuOwner.refreshes, 0);
     EXPECT_EQ (xmlOfDocument(), before);
@@ -106,6 +108,18 @@ TEST_F (SurfaceContextMenuTest, OffersItsThreeItemsAndDismissingItDoesNothing)
     bench.dialogs().answerNextMenu (0);
     UserInput::rightClick (keys->getButtonSection(), { 69, 30 });
     EXPECT_EQ (menuOwner.contextMenus, 2);
+}
+
+TEST_F (SurfaceContextMenuTest, PrintSheetAsksTheEditorForTheSheetAndChangesNothing)
+{
+    const auto before = xmlOfDocument();
+    chooseInMenu (4);
+
+    EXPECT_EQ (menuOwner.sheetsPrinted, 1);
+    EXPECT_EQ (menuOwner.refreshes, 0);
+    EXPECT_EQ (xmlOfDocument(), before);
+    EXPECT_FALSE (slotFlags().slotChanged[0]);
+    EXPECT_FALSE (bench.edits().canUndo());
 }
 
 TEST_F (SurfaceContextMenuTest, ResetToDefaultBringsBackTheDawsFactoryMappingAsOneAction)

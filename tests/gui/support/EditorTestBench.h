@@ -39,9 +39,11 @@ public:
             onShowMidiAssignment (button, selector);
     }
     void showControl (int id) override { shownControls.add (id); }
+    void printSheet() override { ++sheetsPrinted; }
 
     int refreshes = 0;
     int contextMenus = 0;
+    int sheetsPrinted = 0;
     juce::StringArray functionsEnabled; ///< "+text" / "-text", in order
     juce::Array<int> shownControls; ///< the controls the components asked the editor to show
     std::function<void()> onRefresh;

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -210,4 +214,40 @@ TEST (SystemProcessRunner, AProgramThatCannotBeStartedSaysSo)
     const auto output = makeSystemProcessRunner()->run ({ "/nonexistent/q7mira-tool", "-u" }, 5000);
     EXPECT_FALSE (output.started);
     EXPECT_TRUE (output.standardOutput.isEmpty());
+}
+
+// A viewer started for the user goes on by itself: in a session of its own (so the caller's
+// group kills never reach it), with the argument vector as given and no terminal to write to.
+TEST (SystemProcessRunner, AProgramStartedDetachedRunsOnInASessionOfItsOwn)
+{
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    const auto report = folder.getFile().getChildFile ("report");
+    ASSERT_EQ (::mkfifo (report.getFullPathName().toRawUTF8(), 0600), 0);
+
+    // Writes its session id, where its standard output and error go, then its arguments, into
+    // the FIFO, whose reading end the test holds: the read below waits for exactly that.
+    const juce::String script = "out=$(readlink /proc/$$/fd/1); error=$(readlink /proc/$$/fd/2); "
+                                "{ cut -d' ' -f6 /proc/$$/stat; echo \"$out\"; echo \"$error\"; "
+                                "printf '%s\\n' \"$@\"; } > \"$0\"";
+    ASSERT_TRUE (makeSystemProcessRunner()->startDetached (
+        { "sh", "-c", script, report.getFullPathName(), "a b", "$(echo c)" }));
+
+    juce::StringArray lines;
+    {
+        const ordel::test::Watchdog watchdog ("the report of a program started detached", 60000);
+        std::ifstream in (report.getFullPathName().toStdString()); // opens once the program writes
+        ASSERT_TRUE (in.is_open());
+        const std::string text ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+        lines.addLines (juce::String (text).trimEnd());
+    }
+    ASSERT_EQ (lines.size(), 5) << lines.joinIntoString ("|");
+    EXPECT_NE (lines[0].getIntValue(), (int) getsid (0)) << "it runs in the caller's session";
+    EXPECT_EQ (lines[1], "/dev/null");
+    EXPECT_EQ (lines[2], "/dev/null");
+    EXPECT_EQ (lines[3], "a b");
+    EXPECT_EQ (lines[4], "$(echo c)");
+
+    EXPECT_FALSE (makeSystemProcessRunner()->startDetached ({ "/nonexistent/viewer", "x.pdf" }));
+    EXPECT_FALSE (makeSystemProcessRunner()->startDetached ({}));
 }

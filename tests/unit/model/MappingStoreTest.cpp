@@ -404,6 +404,31 @@ TEST_F (MappingStoreTest, LoadingKeepsTheSlotBeingEditedAndTakesTheLinkFlags)
     EXPECT_EQ (store.getDocument().getCurrentSlotIndex(), 1);
 }
 
+TEST_F (MappingStoreTest, RemembersTheMappingFileLastLoadedOrSaved)
+{
+    MappingStore store;
+    EXPECT_EQ (store.getMappingFile(), juce::File());
+
+    const auto saved = scratch ("saved.ordel");
+    ASSERT_TRUE (store.saveMappingFile (saved).wasOk());
+    EXPECT_EQ (store.getMappingFile(), saved);
+
+    const auto other = scratch ("other.ordel");
+    ASSERT_TRUE (saved.copyFileTo (other));
+    ASSERT_TRUE (store.loadMappingFile (other).wasOk());
+    EXPECT_EQ (store.getMappingFile(), other);
+
+    // A file refused, or a save that fails, leaves the document's file as it was.
+    EXPECT_TRUE (store.loadMappingFile (scratch ("missing.ordel")).failed());
+    EXPECT_TRUE (store.saveMappingFile (scratch ("no/such/folder.ordel")).failed());
+    EXPECT_EQ (store.getMappingFile(), other);
+
+    // Data that came from no file: the document has no file now.
+    const auto data = saved.loadFileAsString();
+    ASSERT_TRUE (store.loadMappingData (data.toRawUTF8(), data.getNumBytesAsUTF8()).wasOk());
+    EXPECT_EQ (store.getMappingFile(), juce::File());
+}
+
 TEST_F (MappingStoreTest, WellFormedFilesOfAnyShapeAreTaken)
 {
     struct Case
