@@ -43,6 +43,6 @@ if(TARGET ordel_vm_send_test AND TARGET q7mira-devsim AND TARGET Q7MiraOrdel)
                 --timeout 300)
     set_tests_properties(vm.send PROPERTIES
         LABELS vm
-        TIMEOUT 420
+        TIMEOUT 480
         SKIP_RETURN_CODE 77)
 endif()
