@@ -38,12 +38,7 @@ void LinkStatusLine::paint (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat();
     const auto half = area.getHeight() / 2.0f;
-    // A slot the unit refused is trouble; one that waits for a unit to be plugged in is not.
-    const bool trouble =
-        status.connected
-        && std::any_of (status.slots.begin(), status.slots.end(),
-                        [] (LinkStatus::Slot slot)
-                        { return slot == LinkStatus::Slot::retrying || slot == LinkStatus::Slot::givenUp; });
+    const bool trouble = status.hasTrouble();
 
     g.setFont (juce::Font (12.0f, juce::Font::bold));
     g.setColour (status.connected ? EditorColours::statusConnected : EditorColours::statusDisconnected);
