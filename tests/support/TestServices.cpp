@@ -17,6 +17,8 @@ TestServices::TestServices (double clockScale)
     replacement.settings.cacheFolder = temporaryRoot.getChildFile ("cache/VantorAudio/Q7Mira");
     replacement.settings.firmwareServerBaseUrl = "http://127.0.0.1:9/";
     replacement.settings.blhostTool = temporaryRoot.getChildFile ("no-blhost");
+    replacement.settings.documentsFolder = temporaryRoot.getChildFile ("Documents");
+    replacement.settings.documentsFolder.createDirectory();
     scope = std::make_unique<platform::ScopedServices> (replacement);
 }
 
