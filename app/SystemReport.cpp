@@ -1,8 +1,8 @@
 #include "app/SystemReport.h"
 
+#include "catalogue/ProductCatalogue.h"
 #include "link/Host.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
 
 #include <unistd.h>
 
@@ -23,6 +23,14 @@ std::vector<SystemReport::Port> describePorts (const juce::StringArray& names, c
         ports.push_back (port);
     }
     return ports;
+}
+
+juce::String indented (const juce::String& lines, const juce::String& indent = "  ")
+{
+    juce::String text;
+    for (const auto& line : juce::StringArray::fromLines (lines))
+        text << indent << line << "\n";
+    return text;
 }
 
 juce::String listPorts (const std::vector<SystemReport::Port>& ports)
@@ -70,6 +78,8 @@ SystemReport collectSystemReport (const juce::File& sequencerDevice)
     report.stateFile = settings.configFolder.getChildFile ("Q7Mira.conf");
     report.cacheFolder = settings.cacheFolder;
     report.firmwareServer = settings.firmwareServerBaseUrl;
+
+    report.usbAccess = ordel::checkUsbAccess (ordel::UsbAccessPlaces::fromSettings());
     return report;
 }
 
@@ -115,6 +125,10 @@ juce::String SystemReport::toText() const
          << "State file: " << stateFile.getFullPathName() << "\n"
          << "Cache folder: " << cacheFolder.getFullPathName() << "\n"
          << "Firmware server: " << firmwareServer << "\n";
+
+    text << "USB access:\n" << indented (ordel::describeUsbAccess (usbAccess));
+    if (const auto commands = ordel::usbAccessCommands (usbAccess); commands.isNotEmpty())
+        text << "  Commands:\n" << indented (commands, "    ");
     return text;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "upgrader/UsbAccess.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -32,6 +34,8 @@ struct SystemReport
 
     juce::File stateFile, configFolder, cacheFolder;
     juce::String firmwareServer;
+
+    ordel::UsbAccessCheck usbAccess; ///< whether the unit's bootloader can be flashed
 
     /** The whole report as plain text, for the clipboard. */
     juce::String toText() const;

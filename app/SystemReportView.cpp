@@ -1,5 +1,6 @@
 #include "app/SystemReportView.h"
 
+#include "editor/LinkMonitorWindow.h"
 #include "platform/Services.h"
 
 #include <spawn.h>
@@ -35,6 +36,7 @@ SystemReportView::SystemReportView (std::function<void (const juce::File&)> open
                                     juce::File sequencerDeviceToCheck)
     : openFolder (std::move (openFolderInShell))
     , sequencerDevice (std::move (sequencerDeviceToCheck))
+    , usbAccess (captionWidth)
 {
     setComponentID ("systemReport");
     addRow ("version", "Program");
@@ -58,6 +60,19 @@ SystemReportView::SystemReportView (std::function<void (const juce::File&)> open
     copyButton.setTooltip ("Copies everything above as text, for a message to support");
     copyButton.onClick = [this] { juce::SystemClipboard::copyTextToClipboard (report.toText()); };
     addAndMakeVisible (copyButton);
+
+    // USB access (a pkexec run changes what the check finds, and the row's height), and the
+    // link monitor.
+    usbAccess.onNeedsRefresh = [this]
+    {
+        shownText.clear();
+        refresh();
+    };
+    addAndMakeVisible (usbAccess);
+    linkMonitorButton.setComponentID ("openLinkMonitor");
+    linkMonitorButton.setTooltip ("Shows the messages between the program and the unit as they happen");
+    linkMonitorButton.onClick = [] { NsQ7mira::LinkMonitorWindow::show(); };
+    addAndMakeVisible (linkMonitorButton);
     // Gathered first when the page shows: the editor, not this page, brings the Host up.
 }
 
@@ -114,6 +129,7 @@ void SystemReportView::refresh()
     setValue (*row++, report.stateFile.getFullPathName(), false);
     setValue (*row++, report.cacheFolder.getFullPathName(), false);
     setValue (*row++, report.firmwareServer, false);
+    usbAccess.show (report.usbAccess);
 
     // The rows may need another height; the page around scrolls when they are too tall.
     if (getWidth() > 0)
@@ -151,8 +167,18 @@ int SystemReportView::layoutRows (int width, bool place)
         }
         y += height + rowGap;
     }
+
+    const auto usbWidth = juce::jmax (captionWidth + 100, width - buttonWidth - 2 * rowGap);
+    const auto usbHeight = usbAccess.getHeightForWidth (usbWidth);
     if (place)
+        usbAccess.setBounds (0, y, usbWidth, usbHeight);
+    y += usbHeight + rowGap;
+
+    if (place)
+    {
         copyButton.setBounds (captionWidth, y + rowGap, 140, minimumRowHeight + 4);
+        linkMonitorButton.setBounds (captionWidth + 140 + rowGap, y + rowGap, 140, minimumRowHeight + 4);
+    }
     return y + rowGap + minimumRowHeight + 4;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SystemReport.h"
+#include "app/UsbAccessView.h"
 #include "link/LinkListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,8 +11,10 @@
 
 /** The part of the Settings page that tells what the program sees: its version, the MIDI
     ports (Q7-Mira ports marked, the one the link uses marked), the ALSA sequencer, the
-    flashing tool, the state file, the cache folder and the firmware server. It refreshes
-    on the device link's ticks while it is showing, and opens no port. */
+    flashing tool, the state file, the cache folder, the firmware server and whether the
+    unit's bootloader can be opened over USB (UsbAccessView). It refreshes on the device
+    link's ticks while it is showing, and opens no port. Its "Link monitor" button opens the
+    monitor of the traffic with the unit. */
 class SystemReportView final : public juce::Component, private NsQ7mira::LinkListener
 {
 public:
@@ -54,6 +57,11 @@ private:
     juce::String shownText;
     std::vector<Row> rows;
     juce::TextButton copyButton { "Copy report" };
+
+    // USB access and the link monitor, below the rows.
+    UsbAccessView usbAccess;
+    juce::TextButton linkMonitorButton { "Link monitor" };
+
     NsQ7mira::ScopedLinkListener linkListening { *this };
 };
 

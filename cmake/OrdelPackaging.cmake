@@ -42,6 +42,11 @@ foreach(template
     configure_file("${ORDEL_PACKAGING_DIR}/${template}.in" "${ORDEL_PACKAGING_BINARY_DIR}/${template}" @ONLY)
 endforeach()
 
+# The program shows the same udev rule to a user who lacks it (the Settings page's "USB access").
+file(READ "${ORDEL_PACKAGING_BINARY_DIR}/70-q7mira-ordel.rules" ORDEL_UDEV_RULE_TEXT)
+configure_file("${PROJECT_SOURCE_DIR}/upgrader/UdevRuleText.cpp.in" "${PROJECT_BINARY_DIR}/generated/UdevRuleText.cpp" @ONLY)
+target_sources(ordel_core PRIVATE "${PROJECT_BINARY_DIR}/generated/UdevRuleText.cpp")
+
 # Debian wants the changelog and the manual pages compressed, without a time stamp.
 find_program(ORDEL_GZIP gzip REQUIRED)
 set(ORDEL_COMPRESSED_FILES)

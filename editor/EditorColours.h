@@ -37,6 +37,17 @@ inline const juce::Colour statusConnected { 0xff1f6f2f }; ///< dark green: a Q7-
 inline const juce::Colour statusDisconnected { 0xff6a6a6a }; ///< grey: none is
 inline const juce::Colour statusTrouble { 0xffb00020 }; ///< dark red: a slot could not be sent
 
+// The link monitor.
+inline const juce::Colour monitorBackground { 0xff2b2b2b }; ///< as the Settings page
+inline const juce::Colour monitorAlternateRow { 0xff333333 };
+inline const juce::Colour monitorSelection { 0xff35566e };
+inline const juce::Colour monitorHeader { 0xff1f1f1f };
+inline const juce::Colour monitorText { 0xffeeeeee };
+inline const juce::Colour monitorDimText { 0xff9a9a9a }; ///< padding, unknown messages, the bytes
+inline const juce::Colour monitorToUnit { 0xff87cefa }; ///< what the program sends
+inline const juce::Colour monitorFromUnit { 0xff98e09a }; ///< what the unit answers
+inline const juce::Colour monitorWarning { 0xffffb74d }; ///< refusals, lost messages, malformed frames
+
 // Looks.
 inline const juce::Colour tooltipBackground = juce::Colours::white.withAlpha (0.6f);
 inline const juce::Colour treeSelection = juce::Colours::white.withAlpha (0.6f);

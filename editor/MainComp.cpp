@@ -2,10 +2,12 @@
 
 #include "catalogue/AssignmentTexts.h"
 #include "catalogue/DawCatalogue.h"
+#include "catalogue/ProductCatalogue.h"
 #include "editor/DeviceSelectComponent.h"
 #include "editor/EditorColours.h"
 #include "editor/EditorCommands.h"
 #include "editor/FirmwareUpgradeCommand.h"
+#include "editor/LinkMonitorWindow.h"
 #include "editor/Resources.h"
 #include "editor/SurfaceContextMenu.h"
 #include "link/Host.h"
@@ -16,7 +18,6 @@
 #include "model/Values.h"
 #include "platform/Services.h"
 #include "upgrader/ProcessorChecks.h"
-#include "upgrader/ProductCatalogue.h"
 
 namespace NsQ7mira
 {
@@ -555,7 +556,8 @@ void MainComp::runKeyCommand (const juce::KeyPress& key)
     const auto withOnly = [&modifiers] (juce::ModifierKeys wanted)
     { return modifiers.withoutMouseButtons() == wanted; };
     const juce::ModifierKeys none, ctrl (juce::ModifierKeys::ctrlModifier), alt (juce::ModifierKeys::altModifier),
-        ctrlShift (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
+        ctrlShift (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier),
+        shift (juce::ModifierKeys::shiftModifier);
 
     // Keys are compared as upper-case letters and digits.
     const auto is = [code] (char character)
@@ -572,6 +574,8 @@ void MainComp::runKeyCommand (const juce::KeyPress& key)
         else if (is ('S'))
             saveMapping();
     }
+    else if (withOnly (shift) && is ('L'))
+        LinkMonitorWindow::show();
     else if (withOnly (ctrl) && (is ('1') || is ('2')))
         mainTabs.setCurrentTabIndex (is ('1') ? 0 : 1);
     else if (withOnly (ctrl) && is ('Q'))

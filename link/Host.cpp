@@ -1,9 +1,10 @@
 #include "link/Host.h"
 
+#include "catalogue/ProductCatalogue.h"
+#include "link/LinkMonitor.h"
 #include "link/LinkState.h"
 #include "link/MappingTransfer.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
 
 namespace NsQ7mira
 {
@@ -46,6 +47,7 @@ void Host::MidiInputHandler::open (const juce::String& portName)
         return;
 
     clock().sleep (3);
+    inputName = input->getName();
     stopped = 0;
     input->start();
 }
@@ -77,6 +79,7 @@ void Host::MidiInputHandler::handleIncomingMidiMessage (juce::MidiInput*, const 
     // note-on on channel 11 is ignored, whatever the port delivers.
     if (stopped.load() != 0)
         return;
+    ordel::linkMonitor().recordReceived (inputName, message);
 
     const auto* data = message.getRawData();
     if (message.getRawDataSize() != 3 || data[0] != 0x9A || data[1] >= 0x80 || data[2] >= 0x80)
@@ -170,8 +173,8 @@ bool Host::announceToDevice (int productId)
             allReached = false;
             continue;
         }
-        output->sendMessageNow (TransferFrames::padding());
-        output->sendMessageNow (juce::MidiMessage (0xEC, 0x2A, 0x00));
+        ordel::sendRecorded (*output, TransferFrames::padding());
+        ordel::sendRecorded (*output, juce::MidiMessage (0xEC, 0x2A, 0x00));
         output.reset();
         clock().sleep (1);
     }

@@ -50,6 +50,7 @@ public:
     private:
         std::unique_ptr<ordel::platform::MidiOutputPort> output;
         std::unique_ptr<ordel::platform::MidiInputPort> input;
+        juce::String inputName; ///< the input's name, for the link monitor (read on the MIDI thread)
         std::atomic<int> stopped { 0 };
 
         JUCE_DECLARE_NON_COPYABLE (MidiInputHandler)

@@ -1,13 +1,14 @@
 #include "link/MappingTransfer.h"
 
+#include "catalogue/ProductCatalogue.h"
 #include "link/Host.h"
 #include "link/LinkListener.h"
+#include "link/LinkMonitor.h"
 #include "link/LinkState.h"
 #include "model/SinFold.h"
 #include "model/SlotEncoder.h"
 #include "model/SlotFlags.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
 
 #include <vector>
 
@@ -72,11 +73,11 @@ void sendFramed (ordel::platform::MidiOutputPort& output, const juce::MidiMessag
 {
     if (TransferFrames::needsPadding (message))
     {
-        output.sendMessageNow (TransferFrames::padding());
+        ordel::sendRecorded (output, TransferFrames::padding());
         pacer.pace (1);
     }
     linkState().clearReplyFlags();
-    output.sendMessageNow (message);
+    ordel::sendRecorded (output, message);
 }
 
 /** Polls for the acknowledgement `flag` (or any "other" note); true when one came. */

@@ -45,6 +45,10 @@ public:
     virtual ProcessOutput run (const juce::StringArray& arguments, int timeoutMs) = 0;
 };
 
+/** The executable file `name` in the first folder of $PATH that has one (absolute folders
+    only); a non-existent File when there is none. */
+juce::File findExecutableOnPath (const juce::String& name);
+
 /** The production implementation: posix_spawn with a process group, read with poll. */
 std::unique_ptr<ProcessRunner> makeSystemProcessRunner();
 

@@ -26,6 +26,19 @@ struct Settings
         without them. */
     int blhostUsbVendorId = 0x15A2;
     int blhostUsbProductId = 0x0073;
+
+    /** Where the program looks to tell whether the bootloader's USB device can be opened:
+        the USB devices the kernel lists, the folder of device nodes, and the folders of
+        udev rules in udev's order of precedence (a rule file hides one of the same name in
+        a later folder). */
+    juce::File usbDevicesFolder { "/sys/bus/usb/devices" };
+    juce::File deviceNodesFolder { "/dev" };
+    juce::Array<juce::File> udevRuleFolders { juce::File ("/etc/udev/rules.d"),
+                                              juce::File ("/usr/local/lib/udev/rules.d"),
+                                              juce::File ("/lib/udev/rules.d") };
+    /** The program runs as root, who may open any device node (in the program: the
+        effective user id is 0). */
+    bool superuser = false;
 };
 
 /** The program's settings: $XDG_CONFIG_HOME (default ~/.config) and $XDG_CACHE_HOME

@@ -228,4 +228,18 @@ public:
 
 std::unique_ptr<ProcessRunner> makeSystemProcessRunner() { return std::make_unique<SystemProcessRunner>(); }
 
+juce::File findExecutableOnPath (const juce::String& name)
+{
+    if (name.isEmpty() || name.containsChar ('/'))
+        return {};
+    juce::StringArray folders;
+    folders.addTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {});
+    for (const auto& folder : folders)
+        if (juce::File::isAbsolutePath (folder))
+            if (const auto candidate = juce::File (folder).getChildFile (name);
+                candidate.existsAsFile() && ::access (candidate.getFullPathName().toRawUTF8(), X_OK) == 0)
+                return candidate;
+    return {};
+}
+
 } // namespace ordel::platform

@@ -1,5 +1,7 @@
 #include "platform/Settings.h"
 
+#include <unistd.h>
+
 namespace ordel::platform
 {
 namespace
@@ -107,6 +109,7 @@ Settings makeSystemSettings()
     settings.documentsFolder = findDocumentsFolder();
     settings.blhostUsbVendorId = ORDEL_BLHOST_USB_VENDOR_ID;
     settings.blhostUsbProductId = ORDEL_BLHOST_USB_PRODUCT_ID;
+    settings.superuser = ::geteuid() == 0;
     return settings;
 }
 

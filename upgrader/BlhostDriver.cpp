@@ -1,9 +1,9 @@
 #include "upgrader/BlhostDriver.h"
 
+#include "catalogue/UpgraderState.h"
 #include "model/SafeFiles.h"
 #include "model/SinFold.h"
 #include "platform/Services.h"
-#include "upgrader/UpgraderState.h"
 
 namespace vantor
 {

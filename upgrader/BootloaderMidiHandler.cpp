@@ -1,8 +1,9 @@
 #include "upgrader/BootloaderMidiHandler.h"
 
+#include "catalogue/ProductCatalogue.h"
+#include "link/LinkMonitor.h"
 #include "model/SafeFiles.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
 
 namespace vantor
 {
@@ -133,6 +134,7 @@ void BootloaderMidiHandler::open (const juce::String& portName)
         if (name.equalsIgnoreCase (portName))
         {
             input = midi->openInput (name, this);
+            inputName = name;
             break;
         }
     output = midi->openOutput (portName);
@@ -282,7 +284,10 @@ juce::Result BootloaderMidiHandler::upload()
 
 void BootloaderMidiHandler::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
 {
-    if (stopped || message.getRawDataSize() != 3)
+    if (stopped)
+        return;
+    ordel::linkMonitor().recordReceived (inputName, message);
+    if (message.getRawDataSize() != 3)
         return;
 
     const auto* raw = message.getRawData();

@@ -152,6 +152,7 @@ private:
     const int targetModel;
     Listener* const listener;
     std::unique_ptr<ordel::platform::MidiInputPort> input;
+    juce::String inputName; ///< the input's name, for the link monitor (read on the MIDI thread)
     std::unique_ptr<ordel::platform::MidiOutputPort> output;
     std::atomic<bool> stopped { true };
 

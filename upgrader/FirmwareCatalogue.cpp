@@ -1,10 +1,10 @@
 #include "upgrader/FirmwareCatalogue.h"
 
+#include "catalogue/ProductCatalogue.h"
+#include "catalogue/UpgraderState.h"
 #include "model/SafeFiles.h"
 #include "model/UntrustedXml.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
-#include "upgrader/UpgraderState.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 

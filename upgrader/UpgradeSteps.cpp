@@ -1,12 +1,13 @@
 #include "upgrader/UpgradeSteps.h"
 
+#include "catalogue/ProductCatalogue.h"
+#include "catalogue/UpgraderState.h"
 #include "link/Host.h"
+#include "link/LinkMonitor.h"
 #include "platform/Services.h"
 #include "upgrader/BlhostDriver.h"
 #include "upgrader/FirmwareCatalogue.h"
 #include "upgrader/ProcessorChecks.h"
-#include "upgrader/ProductCatalogue.h"
-#include "upgrader/UpgraderState.h"
 
 namespace vantor
 {
@@ -66,9 +67,9 @@ juce::Result enterBlhostUpgradeMode (const UpgradeModeEntry& entry, BootloaderMi
     // gets its message, and one that is there already just answers the probe again.
     for (int pass = 0; pass < 3 && !aborted(); ++pass)
     {
-        output->sendMessageNow (bootloaderProtocol::wakeMessage());
+        ordel::sendRecorded (*output, bootloaderProtocol::wakeMessage());
         replies.clear();
-        output->sendMessageNow (BootloaderMidiHandler::makeEnterUpgradeMessage (entry.targetModel, 9));
+        ordel::sendRecorded (*output, BootloaderMidiHandler::makeEnterUpgradeMessage (entry.targetModel, 9));
         clock().pumpedWaitUntil (30 * 3, [&replies] { return replies.entering.load(); });
         clock().pumpedWait (235);
 
@@ -115,14 +116,14 @@ juce::Result enterMidiUpgradeMode (const UpgradeModeEntry& entry)
     for (int pass = 0; pass < 3 && !aborted(); ++pass)
     {
         clock().pumpedWait (100);
-        output->sendMessageNow (bootloaderProtocol::wakeMessage());
+        ordel::sendRecorded (*output, bootloaderProtocol::wakeMessage());
         const auto length = getEnterMessageForm (model) == EnterMessageForm::eightBytes ? 8 : 9;
-        output->sendMessageNow (BootloaderMidiHandler::makeEnterUpgradeMessage (model, length));
+        ordel::sendRecorded (*output, BootloaderMidiHandler::makeEnterUpgradeMessage (model, length));
         if (needsExtraEnterMessage (model))
         {
             clock().pumpedWait (2);
-            output->sendMessageNow (bootloaderProtocol::wakeMessage());
-            output->sendMessageNow (BootloaderMidiHandler::makeEnterUpgradeMessage (model, 8));
+            ordel::sendRecorded (*output, bootloaderProtocol::wakeMessage());
+            ordel::sendRecorded (*output, BootloaderMidiHandler::makeEnterUpgradeMessage (model, 8));
         }
 
         for (int check = 0; check < 8; ++check)
@@ -340,6 +341,20 @@ juce::Result activateUpgradePort (const juce::String& choice, UpgradePortActivat
 }
 
 //======================================================================================
+CatalogueFetch fetchCatalogueForUnit (int catalogueTargetModel, bool blhostDevice)
+{
+    CatalogueFetch fetch;
+    const auto productId = blhostDevice ? getServerProductId (catalogueTargetModel) : catalogueTargetModel;
+    const auto fetched = fetchFirmwareCatalogue (productId, fetch.firmwares);
+    if (fetched.failed())
+    {
+        fetch.message = fetched.getErrorMessage();
+        fetch.firmwares = juce::ValueTree ("firmwares");
+    }
+    fetch.outcome = sortCatalogueFetch (fetched, fetch.firmwares.getNumChildren(), aborted());
+    return fetch;
+}
+
 juce::Result downloadChosenFirmware (const juce::ValueTree& entry, bool blhostDevice, BootloaderMidiHandler& handler,
                                      juce::File& downloadedFile, UpgradeStepListener&)
 {

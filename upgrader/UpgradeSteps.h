@@ -1,14 +1,16 @@
 #pragma once
 
 #include "upgrader/BootloaderMidiHandler.h"
+#include "upgrader/WizardChoices.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
 /*  The work of the upgrade wizard's steps, without the wizard: finding the unit, sending it
     into its firmware-upgrade mode, opening its upgrade-mode port, flashing it, and letting
-    it go when the wizard closes. The wizard's step handlers call these, show their
-    outcome and decide which step comes next; tests run them against the simulated units.
+    it go when the wizard closes. The wizard's step handlers call these and carry
+    out what WizardChoices.h makes of their outcome; tests run them against the simulated
+    units.
     Everything runs on the message thread and every pause goes through the clock seam. A
     step stops its waiting loops at the next check once Escape (the abort flag) is set. */
 
@@ -141,6 +143,11 @@ juce::Result activateUpgradePort (const juce::String& choice, UpgradePortActivat
 
 //======================================================================================
 // Select Version
+
+/** Asks the firmware server for the catalogue entries that fit the unit: those of its
+    series' product id for a unit flashed with the tool, of its own model for one flashed
+    over MIDI. Sorted as cancelled when Escape stopped it. */
+CatalogueFetch fetchCatalogueForUnit (int catalogueTargetModel, bool blhostDevice);
 
 /** Downloads the entry chosen in the firmware dialog: for a unit flashed with the tool
     into the cache folder (it becomes the selected firmware path, `downloadedFile`); for a

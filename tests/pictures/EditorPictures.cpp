@@ -1,13 +1,16 @@
 // Writes the README's pictures of the editor into a folder: the key grid of a Cubase slot
 // with a key chosen on the FUNCTION page, the key grid of a Pro tools slot with a key on the
-// MIDI page, and the picture of the controller with a knob chosen.
+// MIDI page, the picture of the controller with a knob chosen, and the link monitor over a
+// slot transfer.
 // Usage: ordel-editor-pictures <folder>
 
 #include "gui/support/BareXServer.h"
 #include "gui/support/EditorTestBench.h"
 
+#include "editor/LinkMonitorWindow.h"
 #include "editor/MainComp.h"
 #include "link/EditorLink.h"
+#include "model/SlotFlags.h"
 
 #include <cstdio>
 
@@ -103,6 +106,27 @@ int main (int argc, char** argv)
         scene.editor->getPageTabs().setCurrentTabIndex (2);
         test::pump (200);
         ok = write (*scene.window, folder.getChildFile ("editor-midi-page.png")) && ok;
+    }
+    {
+        // The link monitor, opened before slot 2 goes to the unit, one of its rows chosen.
+        Scene scene (cubase);
+        auto& monitor = NsQ7mira::LinkMonitorWindow::show();
+        monitor.setSize (1240, 700);
+        ordel::slotFlags().slotChanged[1] = true;
+        scene.bench.tick();
+        scene.bench.testServices().bus().flush();
+        scene.bench.tick();
+        auto& view = monitor.getView();
+        const auto& log = view.getLog();
+        for (int i = 0; i < log.size(); ++i)
+            if (log[i].meaning == "slot 2 data, block 2 of 11")
+            {
+                view.getList().selectRow (i, {});
+                view.getViewport().setViewPosition (0, 0);
+            }
+        test::pump (200);
+        ok = write (monitor, folder.getChildFile ("link-monitor.png")) && ok;
+        NsQ7mira::LinkMonitorWindow::closeOpenWindow();
     }
     return ok ? 0 : 1;
 }

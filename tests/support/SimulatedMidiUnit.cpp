@@ -1,6 +1,6 @@
 #include "SimulatedMidiUnit.h"
 
-#include "upgrader/ProductCatalogue.h"
+#include "catalogue/ProductCatalogue.h"
 
 namespace ordel::test
 {

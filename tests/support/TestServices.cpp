@@ -1,10 +1,13 @@
 #include "TestServices.h"
 
+#include "upgrader/UsbAccess.h"
+
 namespace ordel::test
 {
 
 TestServices::TestServices (double clockScale)
     : temporaryRoot (juce::File::createTempFile ("ordel-test"))
+    , usbRoot (juce::File::createTempFile ("ordel-test-usb"))
     , midiBus (std::make_unique<sim::VirtualMidiBus>())
     , clock (platform::makeSystemClock (clockScale))
 {
@@ -19,6 +22,18 @@ TestServices::TestServices (double clockScale)
     replacement.settings.blhostTool = temporaryRoot.getChildFile ("no-blhost");
     replacement.settings.documentsFolder = temporaryRoot.getChildFile ("Documents");
     replacement.settings.documentsFolder.createDirectory();
+    // USB access as a user at the desktop has it where the package is installed and no unit
+    // waits in its bootloader; a test that looks at USB access changes these. They live in a
+    // folder of their own, so that the test's folder holds only what the program writes.
+    usbRoot.createDirectory();
+    replacement.settings.superuser = false;
+    replacement.settings.usbDevicesFolder = usbRoot.getChildFile ("sys/bus/usb/devices");
+    replacement.settings.deviceNodesFolder = usbRoot.getChildFile ("dev");
+    replacement.settings.udevRuleFolders = { usbRoot.getChildFile ("etc/udev/rules.d"),
+                                             usbRoot.getChildFile ("lib/udev/rules.d") };
+    const auto rule = replacement.settings.udevRuleFolders.getLast().getChildFile (udevRuleFileName);
+    rule.create();
+    rule.replaceWithText (programUdevRule(), false, false, "\n");
     scope = std::make_unique<platform::ScopedServices> (replacement);
 }
 
@@ -27,6 +42,7 @@ TestServices::~TestServices()
     scope.reset();
     midiBus.reset();
     temporaryRoot.deleteRecursively();
+    usbRoot.deleteRecursively();
 }
 
 } // namespace ordel::test

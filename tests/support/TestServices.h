@@ -23,6 +23,7 @@ public:
 
 private:
     juce::File temporaryRoot;
+    juce::File usbRoot; ///< the USB check's sysfs, /dev and rule folders
     std::unique_ptr<sim::VirtualMidiBus> midiBus;
     std::unique_ptr<platform::Clock> clock;
     std::unique_ptr<platform::ScopedServices> scope;

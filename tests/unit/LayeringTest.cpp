@@ -6,7 +6,7 @@
 //   upgrader/ (the rest)     firmware catalogue client, MIDI bootloader, blhost driver
 //   link/                    Host, MIDI connection, slot transfer, sync timer
 //   model/                   mapping document, persistence, device image encoder
-//   catalogue/, upgrader/ProductCatalogue*   constant knowledge (with the upgrader's modes)
+//   catalogue/               constant knowledge (with the product tables and the upgrader's modes)
 //   platform/                the seams to the world outside
 //
 // Everything up to the upgrader's back-end is the window-free core. The simulators (sim/)
@@ -45,9 +45,6 @@ std::optional<Layer> layerOf (const juce::String& path)
 {
     if (path.startsWith ("upgrader/wizard/"))
         return wizardLayer;
-    if (path.startsWith ("upgrader/ProductCatalogue") || path.startsWith ("upgrader/UpgraderState"))
-        return catalogueLayer; // the product tables sit with the other constant knowledge, and
-                               // read the upgrader's modes (the special-edition switch)
     if (path.startsWith ("upgrader/"))
         return upgraderLayer;
 
@@ -189,11 +186,13 @@ TEST (Layering, TheTableKnowsEveryFolder)
     const Case cases[] {
         { "platform/Services.h", "platform" },
         { "catalogue/data/Cubase.cpp", "catalogue" },
-        { "upgrader/ProductCatalogue.h", "catalogue" },
-        { "upgrader/ProductCatalogueData.cpp", "catalogue" },
+        { "catalogue/ProductCatalogue.h", "catalogue" },
+        { "catalogue/ProductCatalogueData.cpp", "catalogue" },
+        { "catalogue/UpgraderState.h", "catalogue" },
         { "model/MappingDocument.h", "model" },
         { "link/Host.h", "link" },
         { "upgrader/BlhostDriver.h", "upgrader back-end" },
+        { "upgrader/StepChain.h", "upgrader back-end" },
         { "upgrader/wizard/FirmwareUpgradeComponent.h", "upgrader/wizard" },
         { "editor/MainComp.h", "editor" },
         { "editor/pages/MidiPage.h", "editor" },

@@ -1,9 +1,9 @@
 #include "upgrader/wizard/DeviceSelectComponent.h"
 
+#include "catalogue/ProductCatalogue.h"
+#include "catalogue/UpgraderState.h"
 #include "platform/Services.h"
-#include "upgrader/ProductCatalogue.h"
 #include "upgrader/UpgradeSteps.h"
-#include "upgrader/UpgraderState.h"
 
 namespace vantor
 {

@@ -1,11 +1,10 @@
 #include "upgrader/wizard/FirmwareUpgradeComponent.h"
 
+#include "catalogue/ProductCatalogue.h"
 #include "platform/Services.h"
-#include "upgrader/BlhostDriver.h"
 #include "upgrader/FirmwareCatalogue.h"
 #include "upgrader/ProcessorChecks.h"
-#include "upgrader/ProductCatalogue.h"
-#include "upgrader/UpgraderState.h"
+#include "upgrader/UsbAccess.h"
 #include "upgrader/wizard/DeviceSelectComponent.h"
 #include "upgrader/wizard/FirmwareSelectComponent.h"
 
@@ -14,7 +13,8 @@ namespace vantor
 using Icon = ordel::platform::Dialogs::Icon;
 
 const char* const preFlightWarningTitle = "Firmware Upgrader about to start";
-// The tool runs without a window of its own here; the window to leave open is the wizard's.
+// The tool runs without a window of its own here (no command-line window): the window to
+// leave open is the wizard's.
 const char* const preFlightWarningText =
     "\n* IMPORTANT WARNING! *\n\nFAILURE TO FOLLOW THESE INSTRUCTIONS COULD DAMAGE YOUR DEVICE!!\n\n"
     "- Connect ONLY the device you want to update\n"
@@ -30,7 +30,7 @@ const juce::Colour progressBackground { 0xFF87CEEB };
 const juce::Colour progressFill { 0xFF2B6CB0 };
 const juce::Colour wizardBackground { 0xFFD3D3D3 };
 
-constexpr const char* titlePrefix = "Firmware Upgrade";
+constexpr const char* titlePrefix = wizardTitle;
 constexpr const char* stepButtonIds[] = { "start", "enter", "activate", "selectVersion", "upgrade" };
 
 // Layout
@@ -54,6 +54,19 @@ void setUp (juce::Label& label, const juce::String& text, juce::Justification ju
 }
 
 juce::String quoted (const juce::String& text) { return "\"" + text + "\""; }
+
+/** How the wizard's windows are shown: its own, and the dialogs it opens over itself. */
+ordel::platform::Dialogs::DialogOptions windowOptions (const juce::String& title, juce::Component* centreAround,
+                                                       bool escapeKeyCloses)
+{
+    ordel::platform::Dialogs::DialogOptions options;
+    options.title = title;
+    options.centreAround = centreAround;
+    options.escapeKeyCloses = escapeKeyCloses;
+    options.nativeTitleBar = true;
+    options.resizable = false;
+    return options;
+}
 } // namespace
 
 //======================================================================================
@@ -103,14 +116,14 @@ juce::String FirmwareUpgradeComponent::instructionText (int index, bool catalogu
 
 //======================================================================================
 FirmwareUpgradeComponent::FirmwareUpgradeComponent (int model, bool catalogueMode)
-    : openingModel (model)
+    : specialEdition (isSpecialEdition (model))
+    , openingModel (model)
     , targetModel (model)
     , catalogueTargetModel (model)
     , previousModel (model)
 {
     setComponentID ("firmwareUpgrade");
     auto& s = state();
-    s.specialEdition = isSpecialEdition (model);
     s.blhostDevice = usesBlhost (model);
     if (s.blhostDevice)
         s.automaticMode = true;
@@ -227,7 +240,7 @@ void FirmwareUpgradeComponent::hiddenKeyPressed (const juce::KeyPress& key)
     const auto modifiers = key.getModifiers();
     if (key.isKeyCode (juce::KeyPress::escapeKey))
     {
-        s.abort = true;
+        chain.escape();
         s.repeatTestMode = false;
     }
     else if (!modifiers.isCommandDown() && !modifiers.isCtrlDown() && !modifiers.isAltDown())
@@ -273,16 +286,58 @@ void FirmwareUpgradeComponent::showCatalogueMode()
 
 void FirmwareUpgradeComponent::buttonClicked (juce::Button* button)
 {
-    if (button == stepButtons[0].get())
-        runStartStep();
-    else if (button == stepButtons[1].get())
-        runEnterStep();
-    else if (button == stepButtons[2].get())
-        runActivateStep();
-    else if (button == stepButtons[3].get())
-        runSelectVersionStep();
-    else if (button == stepButtons[4].get())
-        runUpgradeStep();
+    for (int i = 0; i < numSteps; ++i)
+        if (button == stepButtons[(size_t) i].get())
+            runSteps (static_cast<WizardStep> (i));
+}
+
+//======================================================================================
+void FirmwareUpgradeComponent::runSteps (WizardStep first)
+{
+    if (runningSteps)
+        return;
+    const juce::ScopedValueSetter<bool> running (runningSteps, true);
+
+    chain.begin (first);
+    for (std::optional<WizardStep> next = first; next.has_value();)
+    {
+        const auto outcome = runStep (*next);
+        const auto following = chain.next (outcome, chainModes());
+        if (following.repeatTestEnds)
+            state().repeatCount = 0;
+        if (!following.next.has_value() && outcome.box.has_value())
+            showBox (*outcome.box);
+        next = following.next;
+    }
+}
+
+StepOutcome FirmwareUpgradeComponent::runStep (WizardStep which)
+{
+    switch (which)
+    {
+        case WizardStep::start:
+            return runStartStep();
+        case WizardStep::enter:
+            return runEnterStep();
+        case WizardStep::activate:
+            return runActivateStep();
+        case WizardStep::selectVersion:
+            return runSelectVersionStep();
+        case WizardStep::upgrade:
+            return runUpgradeStep();
+    }
+    return { which };
+}
+
+ChainModes FirmwareUpgradeComponent::chainModes() const
+{
+    const auto& s = state();
+    ChainModes modes;
+    modes.automaticMode = s.automaticMode;
+    modes.technicianMode = s.technicianMode;
+    modes.repeatTestMode = s.repeatTestMode;
+    modes.repeatCount = s.repeatCount;
+    return modes;
 }
 
 //======================================================================================
@@ -396,26 +451,16 @@ FirmwareUpgradeComponent::MidiInputHandler& FirmwareUpgradeComponent::ensureHand
     return *handler;
 }
 
-bool FirmwareUpgradeComponent::chainsOn() const { return state().automaticMode && !state().abort; }
-
 int FirmwareUpgradeComponent::showDialog (juce::Component& content, const juce::String& title)
 {
     auto* shown = dialogs();
-    if (shown == nullptr)
-        return 0;
-    ordel::platform::Dialogs::DialogOptions options;
-    options.title = title;
-    options.centreAround = this;
-    options.escapeKeyCloses = true;
-    options.nativeTitleBar = true;
-    options.resizable = false;
-    return shown->runDialog (content, options);
+    return shown != nullptr ? shown->runDialog (content, windowOptions (title, this, true)) : 0;
 }
 
-void FirmwareUpgradeComponent::showBox (Icon icon, const juce::String& title, const juce::String& message)
+void FirmwareUpgradeComponent::showBox (const WizardBox& box)
 {
     if (auto* shown = dialogs())
-        shown->showMessage (icon, title, message);
+        shown->showMessage (box.icon, box.title, box.message);
 }
 
 //======================================================================================
@@ -424,103 +469,111 @@ void FirmwareUpgradeComponent::onDeviceChosen (int model)
     targetModel = catalogueTargetModel = model;
     setStatusText (getModelName (model));
     setStep (0);
-
-    const auto& s = state();
-    const auto enterFollows = s.technicianMode ? usesBlhost (model) : s.automaticMode;
-    if (enterFollows && !s.abort)
-        runEnterStep();
 }
 
-void FirmwareUpgradeComponent::runStartStep()
+StepOutcome FirmwareUpgradeComponent::runStartStep()
 {
     auto& s = state();
     setStep (-1);
     setBusy (true);
     selectedDevicePortName = {};
-    s.abort = false;
     unitWaitsInBootloader = false;
 
     DeviceSearch search;
     search.openingModel = openingModel;
     search.targetModel = targetModel;
     const auto searched = s.blhostDevice ? searchForBlhostDevice (search, *this) : searchForMidiDevice (search, *this);
-    juce::String message = searched.failed() ? searched.getErrorMessage() : juce::String();
     unitWaitsInBootloader = search.unitWaitsInBootloader;
 
     setStatusText ({});
     setBusy (false);
     setStep (-1);
 
-    bool chosen = false;
-    bool offerPending = false;
+    StartStepEnd end;
+    end.message = searched.failed() ? searched.getErrorMessage() : juce::String();
     if (search.acceptedWithoutDialog)
     {
         selectedDevicePortName = search.selectedPort;
-        targetModel = catalogueTargetModel = search.targetModel;
-        chosen = true;
-        onDeviceChosen (targetModel);
+        end.deviceChosen = true;
+        onDeviceChosen (search.targetModel);
     }
     else
+    {
+        askForDevice (end);
+    }
+    end.selectedPort = selectedDevicePortName;
+    end.blhostDevice = s.blhostDevice;
+    end.processorRefusesMidiUpgrades = refusesMidiUpgradesOn (currentProcessor());
+
+    const auto verdict = finishStartStep (end, s.automaticMode);
+    switch (verdict.action)
+    {
+        case StartStepVerdict::Action::nothing:
+            break;
+        case StartStepVerdict::Action::showBox:
+            showBox (verdict.box);
+            break;
+        case StartStepVerdict::Action::offerToLeaveUpgradeMode:
+        {
+            auto* shown = dialogs();
+            const auto accepted =
+                !verdict.askFirst
+                || (shown != nullptr
+                    && shown->askOkCancel (verdict.box.icon, verdict.box.title, verdict.box.message, "Yes", "No"));
+            if (accepted)
+                if (const auto left = letUnitsLeaveUpgradeMode(); left.failed())
+                    showBox ({ Icon::warning, titlePrefix, left.getErrorMessage() });
+            break;
+        }
+    }
+
+    StepOutcome outcome { WizardStep::start };
+    outcome.reached = verdict.deviceGoesOn;
+    outcome.targetModel = targetModel;
+    return outcome;
+}
+
+void FirmwareUpgradeComponent::askForDevice (StartStepEnd& end)
+{
+    auto& s = state();
+    int result = 0;
     {
         // The dialog looks for the unit for a moment before it shows.
         setBusy (true);
         DeviceSelectComponent chooser (targetModel, {});
         setBusy (false);
-        const auto result = chooser.confirmsItself() ? 1 : showDialog (chooser, "Choose Your Vantor Device");
-        if (result == 1)
-        {
-            selectedDevicePortName = chooser.getChoice();
-            targetModel = catalogueTargetModel = getModelFromPortName (selectedDevicePortName);
-            s.blhostDevice = usesBlhost (targetModel);
-
-            const auto verdict = judgeDeviceChoice (selectedDevicePortName, targetModel, openingModel);
-            switch (verdict.action)
-            {
-                case DeviceChoice::Action::choose:
-                    chosen = true;
-                    onDeviceChosen (targetModel);
-                    break;
-                case DeviceChoice::Action::offerToLeaveUpgradeMode:
-                    offerPending = true;
-                    message = verdict.message;
-                    break;
-                case DeviceChoice::Action::tell:
-                    message = verdict.message;
-                    break;
-            }
-        }
-        else
-        {
-            setStatusText ({});
-            setStep (-1);
-        }
+        result = chooser.confirmsItself() ? 1 : showDialog (chooser, "Choose Your Vantor Device");
+        selectedDevicePortName = chooser.getChoice();
+    }
+    if (result != 1)
+    {
+        selectedDevicePortName = {};
+        setStatusText ({});
+        setStep (-1);
+        return;
     }
 
-    if (!s.blhostDevice && refusesMidiUpgradesOn (currentProcessor()))
+    targetModel = catalogueTargetModel = getModelFromPortName (selectedDevicePortName);
+    s.blhostDevice = usesBlhost (targetModel);
+
+    const auto verdict = judgeDeviceChoice (selectedDevicePortName, targetModel, openingModel);
+    switch (verdict.action)
     {
-        showBox (Icon::warning, titlePrefix, processorMessages::amdRefusal);
-    }
-    else if (!chosen)
-    {
-        if (offerPending)
-        {
-            const auto accepted =
-                s.automaticMode
-                || (dialogs() != nullptr && dialogs()->askOkCancel (Icon::info, titlePrefix, message, "Yes", "No"));
-            if (accepted)
-                if (const auto left = letUnitsLeaveUpgradeMode(); left.failed())
-                    showBox (Icon::warning, titlePrefix, left.getErrorMessage());
-        }
-        else if (message.isNotEmpty())
-        {
-            if (message == upgradeMessages::notUpgradable)
-                message = quoted (selectedDevicePortName) + "\n" + message;
-            showBox (Icon::info, titlePrefix, message);
-        }
+        case DeviceChoice::Action::choose:
+            end.deviceChosen = true;
+            onDeviceChosen (targetModel);
+            break;
+        case DeviceChoice::Action::offerToLeaveUpgradeMode:
+            end.unitsWaitInUpgradeMode = true;
+            end.message = verdict.message;
+            break;
+        case DeviceChoice::Action::tell:
+            end.message = verdict.message;
+            break;
     }
 }
 
-void FirmwareUpgradeComponent::runEnterStep()
+StepOutcome FirmwareUpgradeComponent::runEnterStep()
 {
     auto& s = state();
     setStep (0);
@@ -536,32 +589,30 @@ void FirmwareUpgradeComponent::runEnterStep()
     const auto entered = enterUpgradeMode (entry, ensureHandler(), *this);
     setBusy (false);
 
-    if (entered.wasOk())
-    {
-        setStep (1);
-        if (chainsOn())
-            runActivateStep();
-    }
-    else if (s.technicianMode && selectedDevicePortName.matchesWildcard ("VANTOR*Midi*", true))
-    {
-        setStep (1);
-    }
-    else
-    {
-        setStep (0);
-        if (!s.repeatTestMode)
-            showBox (Icon::warning, titlePrefix, entered.getErrorMessage());
-    }
+    // Why the tool could not reach the unit's bootloader, when the USB check can tell.
+    const auto usbAccessLine = entered.failed()
+                                   ? ordel::usbAccessLineAfterFailedEntry (entered.getErrorMessage(), s.blhostDevice)
+                                   : juce::String();
+    const auto verdict =
+        judgeUpgradeModeEntry (entered, selectedDevicePortName, s.technicianMode, s.repeatTestMode, usbAccessLine);
+    setStep (verdict.step);
+    if (verdict.box.has_value())
+        showBox (*verdict.box);
+
+    StepOutcome outcome { WizardStep::enter };
+    outcome.reached = verdict.reached;
+    return outcome;
 }
 
-void FirmwareUpgradeComponent::runActivateStep()
+StepOutcome FirmwareUpgradeComponent::runActivateStep()
 {
+    StepOutcome outcome { WizardStep::activate };
     if (state().blhostDevice)
     {
+        // The tool finds the unit's bootloader by itself: there is no port to open.
         setStep (2);
-        if (chainsOn())
-            runSelectVersionStep();
-        return;
+        outcome.reached = true;
+        return outcome;
     }
 
     setStep (1);
@@ -580,7 +631,7 @@ void FirmwareUpgradeComponent::runActivateStep()
     setBusy (false);
     setStep (1);
     if (result != 1)
-        return;
+        return outcome;
 
     UpgradePortActivation activation;
     activation.targetModel = targetModel;
@@ -594,183 +645,92 @@ void FirmwareUpgradeComponent::runActivateStep()
 
     if (activated.failed())
     {
-        const auto message = activated.getErrorMessage();
-        if (message.startsWith (upgradeMessages::cannotOpenInput))
-            showBox (Icon::info, "Midi Device", message);
-        else
-            showBox (Icon::warning, "Step 3", message);
+        showBox (activationFailureBox (activated));
         setStep (1);
-        return;
+        return outcome;
     }
 
     setStep (2);
     stepButtons[0]->setEnabled (false);
-    if (chainsOn())
-        runSelectVersionStep();
+    outcome.reached = true;
+    return outcome;
 }
 
-void FirmwareUpgradeComponent::runSelectVersionStep()
+juce::ValueTree FirmwareUpgradeComponent::askForCatalogueEntry (bool confirmItself)
+{
+    FirmwareSelectComponent chooser (firmwares, 0);
+    const auto result = confirmItself ? 1 : showDialog (chooser, "Firmware Version");
+    return result == 1 ? chooser.getSelectedEntry() : juce::ValueTree();
+}
+
+StepOutcome FirmwareUpgradeComponent::runSelectVersionStep()
 {
     auto& s = state();
-    if (selectVersionRunning && !s.automaticMode)
-        return;
-    const juce::ScopedValueSetter<bool> running (selectVersionRunning, true);
-
     setStep (2);
     disableStartAndEnter();
     auto& midiHandler = ensureHandler();
     const auto blhost = s.blhostDevice;
-    bool choiceRequired = false;
-    bool error = false;
     downloaded = false;
-    juce::String message = firmwareMessages::ok;
 
-    // Set once an image was obtained in this run: the Upgrade step never follows on
-    // anything older (a file from an earlier run may be gone, or another version).
-    bool firmwareReady = false;
-    bool manual = !s.catalogueMode;
-    bool choose = !manual;
-    // Why the step turned to a file of the user's own, when something went wrong.
-    juce::String fallbackReason;
+    FirmwareSourceSituation situation;
+    situation.blhostDevice = blhost;
+    situation.automaticMode = s.automaticMode;
+    situation.repeatTestMode = s.repeatTestMode;
+    situation.selectedDevicePortName = selectedDevicePortName;
+    if (s.catalogueMode)
+        situation.fetch = fetchCatalogueForUnit (catalogueTargetModel, blhost);
+    firmwares = situation.fetch.firmwares;
 
-    if (!manual)
+    auto selection = chooseFirmwareSource (situation);
+    if (selection.statusText.isNotEmpty())
+        setStatusText (selection.statusText);
+
+    StepOutcome outcome { WizardStep::selectVersion };
+    if (selection.next == FirmwareSelection::Next::chooseCatalogueEntry)
     {
-        firmwares = juce::ValueTree ("firmwares");
-        const auto productId = blhost ? getServerProductId (catalogueTargetModel) : catalogueTargetModel;
-        const auto fetched = fetchFirmwareCatalogue (productId, firmwares);
-
-        if (!blhost)
-        {
-            if (fetched.failed() || firmwares.getNumChildren() == 0)
-                manual = true;
-        }
-        else if (fetched.failed() && fetched.getErrorMessage().containsIgnoreCase ("unavailable"))
-        {
-            fallbackReason = fetched.getErrorMessage();
-            manual = true;
-        }
-        else if (firmwares.getNumChildren() == 0)
-        {
-            message = fallbackReason = fetched.getErrorMessage();
-            error = true;
-            manual = true;
-        }
-        else
-        {
-            const auto offer = decideFirmwareOffer (selectedDevicePortName, firmwares);
-            if (offer.statusText.isNotEmpty())
-                setStatusText (offer.statusText);
-            message = offer.message;
-            choiceRequired = offer.choiceRequired;
-            // An up-to-date unit is told so. In automatic mode nobody chose to flash it
-            // again, so nothing is flashed.
-            choose = offer.offerChoice && !(s.automaticMode && message == firmwareMessages::upToDate);
-        }
-        if (manual)
-            choose = false;
-    }
-
-    if (choose)
-    {
-        juce::ValueTree entry;
-        {
-            FirmwareSelectComponent chooser (firmwares, 0);
-            const auto result = (s.automaticMode && !choiceRequired) ? 1 : showDialog (chooser, "Firmware Version");
-            if (result != 1)
-                return;
-            entry = chooser.getSelectedEntry();
-        }
+        const auto entry = askForCatalogueEntry (selection.confirmChoiceItself);
         if (!entry.isValid())
-            return;
+            return outcome; // the user closed the dialog: nothing more to say
 
         setBusy (true);
         juce::File file;
-        const auto fetchedImage = downloadChosenFirmware (entry, blhost, midiHandler, file, *this);
+        const auto fetched = downloadChosenFirmware (entry, blhost, midiHandler, file, *this);
         setBusy (false);
         setStep (2);
-
-        if (fetchedImage.failed())
+        if (fetched.wasOk() && blhost)
         {
-            if (!blhost)
-            {
-                showBox (Icon::warning, "Firmware Download", fetchedImage.getErrorMessage());
-                return;
-            }
-            message = fallbackReason = fetchedImage.getErrorMessage();
-            error = true;
-            manual = true;
+            downloaded = true;
+            downloadedFirmware = file;
         }
-        else
-        {
-            if (blhost)
-            {
-                downloaded = true;
-                downloadedFirmware = file;
-            }
-            firmwareReady = true;
-            setStep (3);
-            disableStartAndEnter();
-        }
+        selection = afterFirmwareDownload (selection, fetched, blhost, s.abort, s.repeatTestMode);
     }
 
-    if (manual && !s.abort)
+    if (selection.next == FirmwareSelection::Next::chooseUserFile)
     {
-        error = false;
         auto* shown = dialogs();
         const auto file = shown != nullptr
                               ? shown->chooseFileToOpen ("Choose The Firmware File", currentFirmwareFile, "*.bin")
                               : juce::File();
-        if (file == juce::File())
+        std::optional<juce::Result> taken;
+        if (file != juce::File())
         {
-            // Nothing to flash: say why the firmware could not be fetched.
-            if (fallbackReason.isNotEmpty() && !s.repeatTestMode)
-                showBox (Icon::warning, titlePrefix, fallbackReason);
-            return;
+            currentFirmwareFile = file;
+            taken = takeFirmwareFile (file, blhost, midiHandler);
         }
-        currentFirmwareFile = file;
-
-        const auto taken = takeFirmwareFile (file, blhost, midiHandler);
-        if (taken.wasOk())
-        {
-            firmwareReady = true;
-            setStep (3);
-            disableStartAndEnter();
-        }
-        else if (!blhost)
-        {
-            showBox (Icon::warning, "Load File", taken.getErrorMessage());
-            return;
-        }
-        else
-        {
-            message = taken.getErrorMessage();
-            error = true;
-        }
+        selection = afterFirmwareFile (selection, taken, blhost, s.repeatTestMode);
     }
 
-    if (manual && s.abort && fallbackReason.isNotEmpty())
+    if (selection.firmwareReady)
     {
-        // Escape stopped the step before a file was asked for.
-        message = fallbackReason;
-        error = true;
+        setStep (3);
+        disableStartAndEnter();
     }
-
-    if (error)
-    {
-        if (!s.repeatTestMode)
-            showBox (Icon::warning, titlePrefix, message);
-    }
-    else if (firmwareReady && chainsOn())
-    {
-        runUpgradeStep();
-    }
-    else if (blhost)
-    {
-        showBox (Icon::warning, titlePrefix, message);
-    }
+    outcome.reached = selection.firmwareReady;
+    outcome.box = selection.box;
+    return outcome;
 }
 
-void FirmwareUpgradeComponent::runUpgradeStep()
+StepOutcome FirmwareUpgradeComponent::runUpgradeStep()
 {
     auto& s = state();
     setStep (3);
@@ -796,21 +756,13 @@ void FirmwareUpgradeComponent::runUpgradeStep()
     setProgressLabel (titlePrefix);
     pumpedWait (300);
 
-    if (result.wasOk())
-    {
+    const auto verdict = judgeUpgradeResult (result, s.automaticMode, s.repeatTestMode);
+    if (verdict.succeeded)
         setStep (4);
-        if (!(s.automaticMode && s.repeatTestMode))
-            showBox (Icon::info, "Firmware Upgrade Succeeded", upgradeMessages::upgraded);
+    if (verdict.box.has_value())
+        showBox (*verdict.box);
+    if (verdict.succeeded)
         pumpedWait (600);
-    }
-    else if (result.getErrorMessage() == blhostMessages::resetFailed)
-    {
-        showBox (Icon::info, "Firmware Upgrade Succeeded", upgradeMessages::upgradedPowerCycle);
-    }
-    else
-    {
-        showBox (Icon::warning, "Firmware Upgrade Failed", result.getErrorMessage());
-    }
 
     setStatusText ({});
     setStep (-1);
@@ -818,15 +770,9 @@ void FirmwareUpgradeComponent::runUpgradeStep()
     upgradeModePortName = {};
     setProgressLabel (titlePrefix);
 
-    // The repeat test runs whole upgrades one after the other; it stops at the first that
-    // does not succeed.
-    if (s.automaticMode && s.repeatTestMode && !s.abort)
-    {
-        if (result.wasOk() && s.repeatCount < repeatTestRuns)
-            runStartStep();
-        else
-            s.repeatCount = 0;
-    }
+    StepOutcome outcome { WizardStep::upgrade };
+    outcome.reached = verdict.succeeded;
+    return outcome;
 }
 
 //======================================================================================
@@ -839,12 +785,7 @@ int launchFirmwareUpgrade (int model, juce::Component* centreAround, bool showWa
         return 0;
 
     FirmwareUpgradeComponent wizard (model, catalogueMode);
-    ordel::platform::Dialogs::DialogOptions options;
-    options.title = titlePrefix;
-    options.centreAround = centreAround;
-    options.escapeKeyCloses = false;
-    options.nativeTitleBar = true;
-    options.resizable = false;
+    auto options = windowOptions (titlePrefix, centreAround, false);
     // A step in progress runs to its end: the window stays while it does.
     options.mayClose = [] { return !upgraderState().busy; };
     return shown->runDialog (wizard, options);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "catalogue/UpgraderState.h"
 #include "platform/Dialogs.h"
 #include "upgrader/BootloaderMidiHandler.h"
+#include "upgrader/StepChain.h"
 #include "upgrader/UpgradeSteps.h"
+#include "upgrader/WizardChoices.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,11 +21,14 @@ namespace vantor
     Select Version (or Load File) obtains the image, Upgrade flashes it. Units flashed with
     the blhost tool run in automatic mode: one press of Start chains through every step.
 
-    Each step handler calls the upgrader's back-end (UpgradeSteps.h) and turns its outcome
-    into the wizard's step, boxes and next step. Every box and chooser goes through the
-    dialogs seam, every pause through the clock seam. The hidden keys: S repeat test, T
-    technician mode, O ignore the opening model, Escape stop, A automatic mode, M catalogue
-    mode. Closing the wizard lets the unit go (see releaseUnitsOnClose). */
+    Each step handler calls the upgrader's back-end for the work (UpgradeSteps.h) and for
+    the choices that follow it (WizardChoices.h), and carries out what they return: the
+    wizard's step, its boxes and dialogs. A press of a step's button runs that step, then
+    the steps that follow it on their own, one after the other in one loop (StepChain.h).
+    Every box and chooser goes through the dialogs seam, every pause through the clock
+    seam. The hidden keys: S repeat test, T technician mode, O ignore the opening model,
+    Escape stop, A automatic mode, M catalogue mode. Closing the wizard lets the unit go
+    (see releaseUnitsOnClose). */
 class FirmwareUpgradeComponent final : public juce::Component,
                                        private juce::Button::Listener,
                                        private UpgradeStepListener
@@ -34,17 +40,22 @@ public:
     static constexpr int numSteps = 5;
     static constexpr int width = 514;
     static constexpr int height = 450;
-    static constexpr int repeatTestRuns = 20;
+    static constexpr int repeatTestRuns = vantor::repeatTestRuns;
 
     FirmwareUpgradeComponent (int model, bool catalogueMode);
     ~FirmwareUpgradeComponent() override;
 
-    // The steps, as their buttons run them.
-    void runStartStep();
-    void runEnterStep();
-    void runActivateStep();
-    void runSelectVersionStep();
-    void runUpgradeStep();
+    /** What a press of a step's button does: runs that step, then each step that follows
+        it on their own (StepChain). A press that arrives while steps run (through the
+        message loop of a wait) starts nothing. */
+    void runSteps (WizardStep first);
+
+    // One step each, without what follows it.
+    StepOutcome runStartStep();
+    StepOutcome runEnterStep();
+    StepOutcome runActivateStep();
+    StepOutcome runSelectVersionStep();
+    StepOutcome runUpgradeStep();
 
     /** -1 (idle) to 4; sets the progress to (step + 1) / 5 and enables the buttons of the
         steps up to step + 1. */
@@ -57,8 +68,8 @@ public:
     /** The label under the title. */
     void setProgressLabel (const juce::String& text);
 
-    /** A unit of `model` was chosen: it becomes the target, and in automatic mode the Enter
-        step follows. */
+    /** A unit of `model` was chosen: it becomes the target (whether the Enter step follows
+        is the chain's to say). */
     void onDeviceChosen (int model);
 
     void pumpedWait (int milliseconds);
@@ -114,12 +125,20 @@ private:
     void applyStepButtons();
     void disableStartAndEnter();
     MidiInputHandler& ensureHandler();
-    bool chainsOn() const;
+    ChainModes chainModes() const;
+    StepOutcome runStep (WizardStep step);
     void showCatalogueMode();
 
-    int showDialog (juce::Component& content, const juce::String& title);
-    void showBox (ordel::platform::Dialogs::Icon icon, const juce::String& title, const juce::String& message);
+    /** The device dialog of the Start step and what its choice comes to. */
+    void askForDevice (StartStepEnd& end);
+    /** The "Firmware Version" dialog: the entry chosen, or an invalid tree. */
+    juce::ValueTree askForCatalogueEntry (bool confirmItself);
 
+    int showDialog (juce::Component& content, const juce::String& title);
+    void showBox (const WizardBox& box);
+
+    // Set first and reset last: everything the wizard looks up sees its model's tables.
+    const SpecialEditionScope specialEdition;
     const int openingModel;
     int targetModel;
     int catalogueTargetModel;
@@ -151,7 +170,9 @@ private:
     bool downloaded = false;
     bool unitWaitsInBootloader = false;
     juce::ValueTree firmwares;
-    bool selectVersionRunning = false;
+
+    StepChain chain;
+    bool runningSteps = false;
 
     std::unique_ptr<MidiInputHandler> handler;
 

@@ -7,6 +7,10 @@
 #include "app/MainComponent.h"
 #include "app/SystemReport.h"
 #include "app/SystemReportView.h"
+#include "editor/LinkMonitorWindow.h"
+#include "link/LinkMonitor.h"
+#include "support/PkexecStandin.h"
+#include "upgrader/UsbAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -208,3 +212,127 @@ TEST_F (SettingsPage, TheShellsSettingsPageHoldsTheRendererAndTheReport)
     ordel::test::saveScreenshot (page, "SettingsPage");
 }
 } // namespace
+
+//======================================================================================
+// USB access and the link monitor.
+
+namespace
+{
+/** A unit waiting in its bootloader in the test's sysfs, its hidraw node in the test's /dev. */
+juce::File addUnitInBootloader (ordel::test::TestServices& services)
+{
+    const auto device = services.settings().usbDevicesFolder.getChildFile ("1-4");
+    device.getChildFile ("1-4:1.0/0003:15A2:0073.0002/hidraw/hidraw1").createDirectory();
+    device.getChildFile ("idVendor").replaceWithText ("15a2\n", false, false, "\n");
+    device.getChildFile ("idProduct").replaceWithText ("0073\n", false, false, "\n");
+    services.settings().deviceNodesFolder.getChildFile ("hidraw1").create();
+    return device;
+}
+
+void removeRules (ordel::test::TestServices& services)
+{
+    for (const auto& folder : services.settings().udevRuleFolders)
+        folder.deleteRecursively();
+}
+} // namespace
+
+TEST_F (SettingsPage, TheUsbAccessRowSaysWhetherFlashingWillWork)
+{
+    auto& services = bench.testServices();
+    SystemReportView view ([] (const juce::File&) {}, noSequencer);
+    ordel::test::TestWindow window (view, 1100, 900);
+    view.refresh();
+
+    auto* summary = ordel::test::findChild<juce::TextEditor> (view, "usbAccess");
+    auto* commands = ordel::test::findChild<juce::TextEditor> (view, "usbAccessCommands");
+    auto* copy = ordel::test::findChild<juce::Button> (view, "copyUsbCommand");
+    ASSERT_NE (summary, nullptr);
+    ASSERT_NE (commands, nullptr);
+    ASSERT_NE (copy, nullptr);
+    const auto packagedRule = services.settings().udevRuleFolders.getLast().getChildFile ("70-q7mira-ordel.rules");
+    EXPECT_TRUE (summary->getText().startsWith ("The udev rule is installed: " + packagedRule.getFullPathName()))
+        << summary->getText();
+    EXPECT_FALSE (commands->isVisible());
+    EXPECT_FALSE (copy->isVisible());
+
+    // No rule: flashing would fail.
+    removeRules (services);
+    view.refresh();
+    EXPECT_TRUE (view.getReport().usbAccess.accessMissing());
+    EXPECT_TRUE (commands->isShowing());
+    window.setBackgroundColour (SystemReportView::background); // as on the page
+    ordel::test::saveScreenshot (window, "SettingsPageUsbAccessMissing");
+
+    // No rule, and a unit that waits in its bootloader.
+    const auto device = addUnitInBootloader (services);
+    view.refresh();
+    EXPECT_TRUE (summary->getText().startsWith ("No udev rule gives the user at the desktop access to the unit's "
+                                                "bootloader (USB 15a2:0073)."))
+        << summary->getText();
+    EXPECT_TRUE (summary->getText().contains ("A unit waits in its bootloader (" + device.getFullPathName() + ")"))
+        << summary->getText();
+    EXPECT_TRUE (commands->isShowing());
+    EXPECT_TRUE (copy->isShowing());
+    EXPECT_EQ (commands->getText(), ordel::usbAccessCommands (view.getReport().usbAccess));
+    EXPECT_TRUE (commands->getText().endsWith ("--parent-match=" + device.getFullPathName())) << commands->getText();
+}
+
+TEST_F (SettingsPage, CopyCommandAndRunWithPkexecGiveTheAccess)
+{
+    auto& services = bench.testServices();
+    ordel::test::PkexecStandin standin;
+    removeRules (services);
+    addUnitInBootloader (services);
+
+    SystemReportView view ([] (const juce::File&) {}, noSequencer);
+    ordel::test::TestWindow window (view, 1100, 900);
+    view.refresh();
+    view.setSize (1100, view.getHeightForWidth (1100));
+
+    auto* summary = ordel::test::findChild<juce::TextEditor> (view, "usbAccess");
+    auto* commands = ordel::test::findChild<juce::TextEditor> (view, "usbAccessCommands");
+    auto* copy = ordel::test::findChild<juce::Button> (view, "copyUsbCommand");
+    auto* pkexec = ordel::test::findChild<juce::Button> (view, "runUsbCommandWithPkexec");
+    ASSERT_TRUE (copy->isShowing());
+    ASSERT_TRUE (pkexec->isShowing()) << "pkexec, install and udevadm are on the PATH";
+    EXPECT_TRUE (summary->getText().startsWith ("No udev rule gives the user at the desktop access"))
+        << summary->getText();
+    EXPECT_TRUE (view.getReport().toText().contains ("USB access:\n  No udev rule")) << view.getReport().toText();
+    EXPECT_TRUE (view.getReport().toText().contains ("  Commands:\n    sudo tee ")) << view.getReport().toText();
+
+    juce::SystemClipboard::copyTextToClipboard ({});
+    ordel::test::UserInput::click (*copy);
+    EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), commands->getText());
+    EXPECT_TRUE (commands->getText().startsWith ("sudo tee ")) << commands->getText();
+
+    // pkexec runs the steps off the message thread; the row then checks again.
+    ordel::test::UserInput::click (*pkexec);
+    EXPECT_TRUE (ordel::test::pumpUntil ([&] { return summary->getText().startsWith ("The udev rule is installed"); }))
+        << summary->getText();
+    auto* outcome = ordel::test::findChild<juce::Label> (view, "usbAccessOutcome");
+    EXPECT_EQ (outcome->getText(), "Done: USB access is set up.");
+    EXPECT_EQ (standin.calls().size(), 3) << standin.calls().joinIntoString ("\n");
+    EXPECT_TRUE (services.settings().udevRuleFolders.getFirst().getChildFile ("70-q7mira-ordel.rules").existsAsFile());
+    EXPECT_FALSE (pkexec->isVisible()) << "nothing is left to do (the test's user may open the node)";
+
+    // Without pkexec on the PATH the button is not offered.
+    removeRules (services);
+    standin.folder().getChildFile ("pkexec").deleteFile();
+    view.refresh();
+    EXPECT_TRUE (copy->isShowing());
+    EXPECT_FALSE (pkexec->isVisible());
+}
+
+TEST_F (SettingsPage, TheLinkMonitorButtonOpensTheMonitor)
+{
+    SystemReportView view ([] (const juce::File&) {}, noSequencer);
+    ordel::test::TestWindow window (view, 1100, 900);
+    view.refresh();
+    ordel::test::UserInput::click (*ordel::test::findChild<juce::Button> (view, "openLinkMonitor"));
+    auto* monitor = NsQ7mira::LinkMonitorWindow::getOpenWindow();
+    ASSERT_NE (monitor, nullptr);
+    EXPECT_TRUE (monitor->isShowing());
+    EXPECT_TRUE (ordel::linkMonitor().isRecording());
+    NsQ7mira::LinkMonitorWindow::closeOpenWindow();
+    EXPECT_FALSE (ordel::linkMonitor().isRecording());
+}

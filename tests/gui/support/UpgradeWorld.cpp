@@ -1,9 +1,9 @@
 #include "UpgradeWorld.h"
 
+#include "catalogue/UpgraderState.h"
 #include "sim/BlhostStandinFolder.h"
 #include "support/BuiltFiles.h"
 #include "upgrader/BootloaderMidiHandler.h"
-#include "upgrader/UpgraderState.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 

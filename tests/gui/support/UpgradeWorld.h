@@ -3,8 +3,8 @@
 #include "EditorTestBench.h"
 #include "UserInput.h"
 
+#include "catalogue/ProductCatalogue.h"
 #include "support/LoopbackHttpServer.h"
-#include "upgrader/ProductCatalogue.h"
 #include "upgrader/wizard/FirmwareUpgradeComponent.h"
 
 #include <filesystem>

@@ -2,8 +2,8 @@
 
 #include "gui/support/UpgradeWorld.h"
 
+#include "catalogue/UpgraderState.h"
 #include "support/SimulatedMidiUnit.h"
-#include "upgrader/UpgraderState.h"
 #include "upgrader/wizard/DeviceSelectComponent.h"
 #include "upgrader/wizard/FirmwareSelectComponent.h"
 

@@ -4,11 +4,11 @@
 
 #include "gui/support/UpgradeWorld.h"
 
+#include "catalogue/UpgraderState.h"
 #include "editor/FirmwareUpgradeCommand.h"
 #include "sim/BlhostStandinFolder.h"
 #include "support/SimulatedMidiUnit.h"
 #include "upgrader/UpgradeSteps.h"
-#include "upgrader/UpgraderState.h"
 #include "upgrader/wizard/DeviceSelectComponent.h"
 
 #include <gtest/gtest.h>

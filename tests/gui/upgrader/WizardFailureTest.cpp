@@ -5,13 +5,13 @@
 
 #include "gui/support/UpgradeWorld.h"
 
+#include "catalogue/UpgraderState.h"
 #include "sim/BlhostStandinFolder.h"
 #include "support/BuiltFiles.h"
 #include "support/SimulatedMidiUnit.h"
 #include "upgrader/FirmwareCatalogue.h"
 #include "upgrader/ProcessorChecks.h"
 #include "upgrader/UpgradeSteps.h"
-#include "upgrader/UpgraderState.h"
 #include "upgrader/wizard/DeviceSelectComponent.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +183,15 @@ TEST (WizardFailures, TheQ7MiraInAutomaticMode)
         { "never enters its bootloader",
           [] (Q7Run& run) { run.world.controller().setBootloaderStateFolder (juce::File()); },
           "message/warning [Firmware Upgrade] Device cannot enter Firmeware Upgrade mode!", 0 },
+        { "never enters its bootloader, and no udev rule gives USB access",
+          [] (Q7Run& run)
+          {
+              run.world.controller().setBootloaderStateFolder (juce::File());
+              run.world.settings().udevRuleFolders = {};
+          },
+          "message/warning [Firmware Upgrade] Device cannot enter Firmeware Upgrade mode!\\nUSB access to the unit's "
+          "bootloader is missing: the Settings page's \"USB access\" row says how to give it.",
+          0 },
         { "the unit answers from its bootloader but its reset fails",
           [] (Q7Run& run)
           {
@@ -513,6 +522,15 @@ TEST (WizardFailures, AUnitFlashedOverMidiByHand)
           {
               answerDeviceDialog (run.world.dialogs(), "Other Synth MIDI 1");
               run.wizard().clickStep (startStep);
+          } },
+        // The dialog closed with nothing to tell (the unit was there): no box, not even an
+        // empty one.
+        { "the device dialog cancelled", [] (MidiRun&) {}, "dialog/none [Choose Your Vantor Device] ", -1,
+          [] (MidiRun& run) { run.wizard().clickStep (startStep); },
+          [] (MidiRun& run)
+          {
+              EXPECT_EQ (run.world.dialogs().shown().size(), 1u);
+              EXPECT_EQ (run.unit->enterMessagesReceived(), 0);
           } },
         { "two units attached",
           [] (MidiRun& run)

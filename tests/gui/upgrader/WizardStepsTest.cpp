@@ -1,14 +1,17 @@
 // The wizard itself: how it looks, which step buttons work when, its title and hidden
-// keys, Escape in each of its waiting loops, the repeat test, and how it is opened.
+// keys, Escape in each of its waiting loops and the steps pressed after it, the repeat
+// test, and how it is opened.
 
 #include "gui/support/UpgradeWorld.h"
 
+#include "catalogue/UpgraderState.h"
 #include "sim/BlhostStandinFolder.h"
 #include "support/SimulatedMidiUnit.h"
 #include "upgrader/UpgradeSteps.h"
-#include "upgrader/UpgraderState.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 using namespace ordel::test;
 using vantor::FirmwareUpgradeComponent;
@@ -50,15 +53,18 @@ private:
     juce::StringArray seen;
 };
 
-/** Presses `key` in the wizard once `condition` holds. */
+/** Presses `key` in the wizard once `condition` holds (and then does `afterwards`, if
+    anything). */
 class PressWhen final : private juce::Timer
 {
 public:
     PressWhen (WizardOnScreen& screenToUse, std::function<bool()> conditionToUse,
-               juce::KeyPress keyToPress = juce::KeyPress (juce::KeyPress::escapeKey))
+               juce::KeyPress keyToPress = juce::KeyPress (juce::KeyPress::escapeKey),
+               std::function<void()> afterwardsToUse = {})
         : screen (screenToUse)
         , condition (std::move (conditionToUse))
         , key (keyToPress)
+        , afterwards (std::move (afterwardsToUse))
     {
         startTimer (1);
     }
@@ -74,13 +80,59 @@ private:
         done = true;
         stopTimer();
         screen.pressKey (key);
+        if (afterwards)
+            afterwards();
     }
 
     WizardOnScreen& screen;
     std::function<bool()> condition;
     juce::KeyPress key;
+    std::function<void()> afterwards;
     bool done = false;
 };
+
+/** The clock of the test's world, noting where on the call stack each pause after a
+    successful upgrade (600 ms) begins: the same place for every upgrade when the steps
+    run one after the other, deeper and deeper when each calls the next. */
+class StackWatchingClock final : public ordel::platform::Clock
+{
+public:
+    StackWatchingClock()
+        : inner (*ordel::platform::services().clock)
+    {
+        auto replacement = ordel::platform::services();
+        replacement.clock = this;
+        scope = std::make_unique<ordel::platform::ScopedServices> (replacement);
+    }
+
+    /** Where each pause after an upgrade was taken, in order. */
+    const std::vector<std::uintptr_t>& pausesAfterUpgrades() const { return frames; }
+
+    void sleep (int milliseconds) override { inner.sleep (milliseconds); }
+    void pumpedWait (int milliseconds) override
+    {
+        if (milliseconds == 600)
+            frames.push_back (reinterpret_cast<std::uintptr_t> (__builtin_frame_address (0)));
+        inner.pumpedWait (milliseconds);
+    }
+    bool pumpedWaitUntil (int milliseconds, const std::function<bool()>& done) override
+    {
+        return inner.pumpedWaitUntil (milliseconds, done);
+    }
+    void runPendingMessages() override { inner.runPendingMessages(); }
+    double nowMilliseconds() override { return inner.nowMilliseconds(); }
+
+private:
+    ordel::platform::Clock& inner;
+    std::vector<std::uintptr_t> frames;
+    std::unique_ptr<ordel::platform::ScopedServices> scope;
+};
+
+/** Every entry the same (and at least one). */
+bool allEqual (const std::vector<std::uintptr_t>& values)
+{
+    return !values.empty() && std::all_of (values.begin(), values.end(), [&] (auto v) { return v == values[0]; });
+}
 
 long countOf (const std::vector<std::string>& commands, const char* name)
 {
@@ -444,6 +496,7 @@ TEST (WizardRepeatTest, RunsTwentyWholeUpgradesAndStops)
     UpgradeWorld world;
     const auto image = world.serveImage ("fw/q7_mira_v1.10.bin", 4096, 4);
     world.serveCatalogue (UpgradeWorld::catalogueEntry (2054, "Q7-Mira", "V1.10", "fw/q7_mira_v1.10.bin"));
+    StackWatchingClock clock;
     WizardOnScreen screen (2054, true);
     TitleLog titles (screen.wizard());
 
@@ -452,6 +505,9 @@ TEST (WizardRepeatTest, RunsTwentyWholeUpgradesAndStops)
 
     const auto commands = world.toolCommands();
     EXPECT_EQ (countOf (commands, "write-memory"), 20);
+    // The twenty upgrades ran one after the other, none inside another.
+    EXPECT_EQ (clock.pausesAfterUpgrades().size(), 20u);
+    EXPECT_TRUE (allEqual (clock.pausesAfterUpgrades()));
     EXPECT_EQ (countOf (commands, "reset"), 20);
     // No result box interrupts the test; the title counts instead.
     EXPECT_TRUE (world.dialogs().shown().empty());
@@ -468,6 +524,7 @@ TEST (WizardRepeatTest, StopsAtTheFirstUpgradeThatFails)
     UpgradeWorld world;
     world.serveImage ("fw/q7_mira_v1.10.bin", 4096, 4);
     world.serveCatalogue (UpgradeWorld::catalogueEntry (2054, "Q7-Mira", "V1.10", "fw/q7_mira_v1.10.bin"));
+    StackWatchingClock clock;
     WizardOnScreen screen (2054, true);
     screen.pressKey (juce::KeyPress ('s'));
 
@@ -490,8 +547,213 @@ TEST (WizardRepeatTest, StopsAtTheFirstUpgradeThatFails)
     watcher.stopTimer();
 
     EXPECT_EQ (countOf (world.toolCommands(), "write-memory"), 3);
+    EXPECT_EQ (clock.pausesAfterUpgrades().size(), 2u);
+    EXPECT_TRUE (allEqual (clock.pausesAfterUpgrades()));
     ASSERT_EQ (world.dialogs().shown().size(), 1u);
     EXPECT_EQ (describe (world.dialogs().shown()[0]),
                "message/warning [Firmware Upgrade Failed] Write firmware failed!");
     EXPECT_EQ (vantor::upgraderState().repeatCount, 0);
+}
+
+TEST (WizardEscape, TheStepPressedAfterItRunsAsIfItHadNeverBeenPressed)
+{
+    struct Run
+    {
+        Run()
+            : tables (tablesWithMidiTestModel())
+        {
+            image = world.serveImage ("fw/q7_mira_v1.10.bin", 64 * 1024, 5);
+            world.serveCatalogue (UpgradeWorld::catalogueEntry (2054, "Q7-Mira", "V1.10", "fw/q7_mira_v1.10.bin"));
+        }
+        const vantor::ScopedProductTables tables;
+        // Pauses long enough for a unit's restart to be seen on a busy machine.
+        UpgradeWorld world { 0.05 };
+        juce::MemoryBlock image;
+        std::unique_ptr<SimulatedMidiUnit> unit;
+        std::unique_ptr<WizardOnScreen> screen;
+        std::unique_ptr<TitleLog> titles;
+        int catalogueRequestsBefore = 0;
+
+        void open (int model, bool catalogueMode)
+        {
+            screen = std::make_unique<WizardOnScreen> (model, catalogueMode);
+            titles = std::make_unique<TitleLog> (screen->wizard());
+        }
+        int requestsFor (const juce::String& path)
+        {
+            int count = 0;
+            for (const auto& requested : world.server().requestedPaths())
+                count += requested == path ? 1 : 0;
+            return count;
+        }
+        juce::String boxes()
+        {
+            juce::StringArray lines;
+            for (const auto& box : world.dialogs().shown())
+                lines.add (describe (box));
+            return lines.joinIntoString (" | ");
+        }
+    };
+
+    const struct
+    {
+        const char* row;
+        std::function<void (Run&)> setUp;
+        std::function<bool (Run&)> when; ///< Escape is pressed as soon as this holds
+        std::function<void (Run&)> afterEscape; ///< what the world does right after it
+        std::function<void (Run&)> drive; ///< what runs while Escape is pressed
+        std::function<void (Run&)> then; ///< the steps pressed afterwards
+        std::function<void (Run&)> check;
+    } cases[] = {
+        { "Q7-Mira, automatic: Escape during the download, then Select Version",
+          [] (Run& run)
+          {
+              run.world.server().setSlowDelays (0, 50);
+              run.world.server().setModeForPath ("/fw/q7_mira_v1.10.bin", LoopbackHttpServer::Mode::slow);
+              run.open (2054, true);
+          },
+          [] (Run& run) { return run.requestsFor ("/fw/q7_mira_v1.10.bin") > 0; },
+          {},
+          [] (Run& run) { run.screen->clickStep (startStep); },
+          [] (Run& run)
+          {
+              ASSERT_EQ (run.screen->wizard().getStep(), 2);
+              run.world.server().setModeForPath ("/fw/q7_mira_v1.10.bin", LoopbackHttpServer::Mode::files);
+              run.world.dialogs().clear();
+              run.catalogueRequestsBefore = run.requestsFor ("/firmware.xml");
+              run.screen->clickStep (selectVersionStep);
+          },
+          [] (Run& run)
+          {
+              // The catalogue was asked for again and the image downloaded: the unit can be
+              // flashed with the Upgrade button, which the wizard did not press by itself.
+              EXPECT_GT (run.requestsFor ("/firmware.xml"), run.catalogueRequestsBefore);
+              EXPECT_FALSE (run.boxes().containsIgnoreCase ("unavailable")) << run.boxes();
+              EXPECT_EQ (run.screen->wizard().getStep(), 3);
+              EXPECT_TRUE (run.screen->wizard().getStepButton (upgradeStep).isEnabled());
+              EXPECT_TRUE (run.world.cacheFolder().getChildFile ("q7_mira_v1.10.bin").existsAsFile());
+              EXPECT_EQ (countOf (run.world.toolCommands(), "flash-erase-region"), 0);
+          } },
+        { "Q7-Mira, manual: Escape during Enter, then Activate and Load File",
+          [] (Run& run) { run.open (2054, false); },
+          // The first probe answered: the unit is in its bootloader, the other passes run.
+          [] (Run& run) { return countOf (run.world.toolCommands(), "get-property") > 0; },
+          {},
+          [] (Run& run) { run.screen->clickStep (startStep); },
+          [] (Run& run)
+          {
+              ASSERT_EQ (run.screen->wizard().getStep(), 1);
+              const auto file = run.world.userFolder().getChildFile ("q7_mira_v1.10.bin");
+              file.replaceWithData (run.image.getData(), run.image.getSize());
+              run.world.dialogs().answerNextFileChooser (file);
+              run.world.dialogs().clear();
+              run.screen->clickStep (activateStep);
+              run.screen->clickStep (selectVersionStep);
+          },
+          [] (Run& run)
+          {
+              const auto& shown = run.world.dialogs().shown();
+              ASSERT_FALSE (shown.empty());
+              EXPECT_EQ (describe (shown[0]), "openFile/none [Choose The Firmware File] *.bin");
+              EXPECT_EQ (run.screen->wizard().getStep(), 3);
+              EXPECT_EQ (countOf (run.world.toolCommands(), "flash-erase-region"), 0);
+          } },
+        { "a unit flashed over MIDI: Escape during Start, then Enter",
+          [] (Run& run)
+          {
+              run.world.controller().unplug();
+              run.open (midiTestModel, false);
+              run.world.dialogs().answerNextDialog ([] (juce::Component&) { return 1; });
+          },
+          [] (Run& run) { return run.titles->sawTitleContaining ("(1)"); },
+          // The unit is plugged in as the user gives up waiting for it.
+          [] (Run& run)
+          { run.unit = std::make_unique<SimulatedMidiUnit> (run.world.bus(), "Tarsa MIDI 1", midiTestModel); },
+          [] (Run& run) { run.screen->clickStep (startStep); },
+          [] (Run& run)
+          {
+              ASSERT_EQ (run.screen->wizard().getStep(), 0);
+              ASSERT_EQ (run.unit->enterMessagesReceived(), 0);
+              run.screen->clickStep (enterStep);
+          },
+          [] (Run& run)
+          {
+              EXPECT_GE (run.unit->enterMessagesReceived(), 1);
+              EXPECT_TRUE (run.unit->isInUpgradeMode());
+              EXPECT_EQ (run.screen->wizard().getStep(), 1);
+          } },
+        { "Q7-Mira, automatic: Escape during Enter's wait, then Start",
+          [] (Run& run) { run.open (2054, true); },
+          // The unit restarts into its bootloader; the first probe has not run yet.
+          [] (Run& run) { return run.world.unitInBootloader(); },
+          {},
+          [] (Run& run) { run.screen->clickStep (startStep); },
+          [] (Run& run)
+          {
+              // Escape came before the first probe (the step failed) or between two
+              // (the unit answered): either way nothing went on from Enter.
+              ASSERT_LE (run.screen->wizard().getStep(), 1);
+              run.world.dialogs().clear();
+              run.screen->clickStep (startStep);
+          },
+          [] (Run& run)
+          {
+              EXPECT_EQ (run.boxes(), "message/info [Firmware Upgrade Succeeded] Your firmware has been upgraded!");
+              const auto* data = static_cast<const std::uint8_t*> (run.image.getData());
+              EXPECT_EQ (run.world.flash (run.image.getSize()),
+                         std::vector<std::uint8_t> (data, data + run.image.getSize()));
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.row);
+        Run run;
+        c.setUp (run);
+        {
+            PressWhen escape (
+                *run.screen, [&] { return c.when (run); }, juce::KeyPress (juce::KeyPress::escapeKey),
+                [&]
+                {
+                    if (c.afterEscape)
+                        c.afterEscape (run);
+                });
+            c.drive (run);
+            ASSERT_TRUE (escape.pressed());
+        }
+        // The chain stopped where Escape was pressed: nothing was flashed.
+        EXPECT_EQ (countOf (run.world.toolCommands(), "write-memory"), 0);
+        c.then (run);
+        if (!::testing::Test::HasFatalFailure())
+            c.check (run);
+    }
+}
+
+//======================================================================================
+TEST (WizardSpecialEdition, LastsAsLongAsTheWizardOpenedForIt)
+{
+    // A special edition of the Tarsa, with names and ports of its own.
+    auto tables = tablesWithMidiTestModel();
+    tables.specialEditionModels = { midiTestModel };
+    tables.specialEditionNames = { { midiTestModel, "Tarsa SE" } };
+    tables.specialEditionPortWildcards = { { "*tarsa*", midiTestModel } };
+    const vantor::ScopedProductTables scoped (tables);
+    UpgradeWorld world;
+
+    {
+        WizardOnScreen screen (midiTestModel, false);
+        EXPECT_TRUE (vantor::upgraderState().specialEdition);
+        EXPECT_EQ (vantor::getModelName (midiTestModel), "Tarsa SE");
+        EXPECT_EQ (vantor::getModelFromPortName ("Q7-Mira MIDI 4"), vantor::unknownModel);
+    }
+
+    // Closed: the editor's port matching and later look-ups see the normal tables again.
+    EXPECT_FALSE (vantor::upgraderState().specialEdition);
+    EXPECT_EQ (vantor::getModelFromPortName ("Q7-Mira MIDI 4"), 2054);
+    EXPECT_EQ (vantor::getModelName (2054), "Q7-Mira");
+
+    // A later wizard for the Q7-Mira finds its unit by its name.
+    WizardOnScreen later (2054, true);
+    EXPECT_FALSE (vantor::upgraderState().specialEdition);
+    EXPECT_EQ (vantor::countConnectedDevices (2054), 1);
 }

@@ -1,5 +1,5 @@
+#include "catalogue/UpgraderState.h"
 #include "upgrader/BlhostDriver.h"
-#include "upgrader/UpgraderState.h"
 
 #include "sim/BlhostStandinFolder.h"
 #include "support/BuiltFiles.h"

@@ -1,5 +1,5 @@
+#include "catalogue/ProductCatalogue.h"
 #include "upgrader/BootloaderMidiHandler.h"
-#include "upgrader/ProductCatalogue.h"
 
 #include "sim/SimulatedMidiBootloader.h"
 #include "support/BuiltFiles.h"

@@ -4,6 +4,8 @@
 
 #include "upgrader/UpgradeSteps.h"
 
+#include "catalogue/ProductCatalogue.h"
+#include "catalogue/UpgraderState.h"
 #include "sim/BlhostStandinFolder.h"
 #include "sim/SimulatedController.h"
 #include "support/BuiltFiles.h"
@@ -12,8 +14,6 @@
 #include "support/TestServices.h"
 #include "upgrader/FirmwareCatalogue.h"
 #include "upgrader/ProcessorChecks.h"
-#include "upgrader/ProductCatalogue.h"
-#include "upgrader/UpgraderState.h"
 
 #include <gtest/gtest.h>
 

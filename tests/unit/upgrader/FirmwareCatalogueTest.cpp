@@ -1,5 +1,5 @@
+#include "catalogue/UpgraderState.h"
 #include "upgrader/FirmwareCatalogue.h"
-#include "upgrader/UpgraderState.h"
 
 #include "support/TestServices.h"
 

@@ -2,7 +2,7 @@
 // that are fixed for the whole product line are filled in; rows for the maker's other
 // products are configuration of the same shape and go into the matching table.
 
-#include "upgrader/ProductCatalogue.h"
+#include "catalogue/ProductCatalogue.h"
 
 namespace vantor
 {

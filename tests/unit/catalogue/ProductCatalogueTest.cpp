@@ -1,5 +1,5 @@
-#include "upgrader/ProductCatalogue.h"
-#include "upgrader/UpgraderState.h"
+#include "catalogue/ProductCatalogue.h"
+#include "catalogue/UpgraderState.h"
 
 #include "support/TestServices.h"
 
@@ -143,21 +143,33 @@ TEST_F (ProductCatalogueTest, FirmwareFileNamesOfTheQ7Mira)
 
 TEST_F (ProductCatalogueTest, SpecialEditionFlagSwitchesNamesAndPortTables)
 {
-    upgraderState().specialEdition = true;
-    EXPECT_EQ (getModelFromPortName ("Q7-Mira"), 2000);
-    EXPECT_EQ (getModelName (2054), "Unknown");
+    {
+        const SpecialEditionScope specialEdition (true);
+        EXPECT_TRUE (upgraderState().specialEdition);
+        EXPECT_EQ (getModelFromPortName ("Q7-Mira"), 2000);
+        EXPECT_EQ (getModelName (2054), "Unknown");
 
-    const ProductTables tables = makeTestTables();
-    ScopedProductTables scope (tables);
-    EXPECT_EQ (getModelFromPortName ("FOO MIDI 1"), 300);
-    EXPECT_EQ (getModelFromPortName ("Bar"), 2000);
-    EXPECT_EQ (getModelName (300), "Foo SE");
-    EXPECT_EQ (getModelName (100), "Unknown");
+        const ProductTables tables = makeTestTables();
+        ScopedProductTables scope (tables);
+        EXPECT_EQ (getModelFromPortName ("FOO MIDI 1"), 300);
+        EXPECT_EQ (getModelFromPortName ("Bar"), 2000);
+        EXPECT_EQ (getModelName (300), "Foo SE");
+        EXPECT_EQ (getModelName (100), "Unknown");
 
-    upgraderState().specialEdition = false;
-    EXPECT_EQ (getModelFromPortName ("FOO MIDI 1"), 100);
-    EXPECT_EQ (getModelName (100), "Foo");
-    EXPECT_EQ (getModelName (300), "Unknown");
+        {
+            // An owner inside another: when it ends, the outer one's value is back.
+            const SpecialEditionScope normal (false);
+            EXPECT_EQ (getModelFromPortName ("FOO MIDI 1"), 100);
+            EXPECT_EQ (getModelName (100), "Foo");
+            EXPECT_EQ (getModelName (300), "Unknown");
+        }
+        EXPECT_EQ (getModelFromPortName ("FOO MIDI 1"), 300);
+    }
+
+    // Its owner gone, nothing is left of the special edition.
+    EXPECT_FALSE (upgraderState().specialEdition);
+    EXPECT_EQ (getModelFromPortName ("Q7-Mira"), 2054);
+    EXPECT_EQ (getModelName (2054), "Q7-Mira");
 }
 
 TEST_F (ProductCatalogueTest, OrderedFirstMatchWithExclusionRows)

@@ -1,7 +1,7 @@
-#include "upgrader/ProductCatalogue.h"
+#include "catalogue/ProductCatalogue.h"
 
+#include "catalogue/UpgraderState.h"
 #include "platform/Services.h"
-#include "upgrader/UpgraderState.h"
 
 #include <algorithm>
 

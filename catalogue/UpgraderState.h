@@ -10,8 +10,9 @@ namespace vantor
     so they live here rather than in the wizard. Touched on the message thread only. */
 struct UpgraderState
 {
-    /** Name lookup and port matching use the special-edition tables while this is set;
-        the wizard sets it for the model it is opened for and nothing resets it. */
+    /** Name lookup and port matching use the special-edition tables while this is set.
+        Only a SpecialEditionScope writes it: the wizard holds one for the model it was
+        opened for, and the flag returns when that wizard closes. */
     bool specialEdition = false;
 
     /** The target is flashed with the blhost tool instead of over MIDI. */
@@ -23,7 +24,8 @@ struct UpgraderState
     /** A blhost probe reached the device's bootloader: closing the wizard resets it. */
     bool bootloaderReached = false;
 
-    /** Escape was pressed: waiting loops and automatic chaining stop. */
+    /** Escape was pressed during the steps running now: their waits stop at the next
+        check. The next press of a step's button clears it. */
     bool abort = false;
 
     /** A step is running (the step buttons are disabled). */
@@ -50,5 +52,21 @@ void resetUpgraderState();
 
 /** The firmware file the Upgrade step will flash. */
 inline juce::String& selectedFirmwarePath() { return upgraderState().selectedFirmwarePath; }
+
+/** The owner of the special-edition flag: sets it for its lifetime and puts back what
+    was there before when it ends, so that name lookups and port matching outside the
+    wizard that set it never see a special edition left over from it. */
+class SpecialEditionScope
+{
+public:
+    explicit SpecialEditionScope (bool specialEdition);
+    ~SpecialEditionScope();
+
+    SpecialEditionScope (const SpecialEditionScope&) = delete;
+    SpecialEditionScope& operator= (const SpecialEditionScope&) = delete;
+
+private:
+    const bool previous;
+};
 
 } // namespace vantor
