@@ -116,6 +116,8 @@ MixerSection::MixerSection (ordel::DocumentEditor& editsToUse, EditorOwner& owne
 {
     setComponentID ("mixerSection");
     setOpaque (true);
+    setWantsKeyboardFocus (true);
+    setTitle ("Controller");
 
     auto& state = editorState();
     const auto& document = edits.getDocument();
@@ -152,6 +154,7 @@ MixerSection::MixerSection (ordel::DocumentEditor& editsToUse, EditorOwner& owne
         button->setItemId (itemId);
         button->setLookAndFeel (&look);
         button->setComponentID (componentId);
+        button->setWantsKeyboardFocus (false);
         button->addListener (this);
         addAndMakeVisible (*button);
         return button;
@@ -206,6 +209,7 @@ MixerSection::MixerSection (ordel::DocumentEditor& editsToUse, EditorOwner& owne
         button.setItemId (id);
         button.setLookAndFeel (&look);
         button.setComponentID (componentId);
+        button.setWantsKeyboardFocus (false);
         button.addListener (this);
         addAndMakeVisible (button);
     };
@@ -237,6 +241,7 @@ MixerSection::MixerSection (ordel::DocumentEditor& editsToUse, EditorOwner& owne
     keysShortcut.setComponentID ("keysShortcut");
     keysShortcut.setLookAndFeel (&plainLook);
     setButtonColours (keysShortcut, Colours::transparentDarkGrey, Colours::transparentDarkGrey);
+    keysShortcut.setWantsKeyboardFocus (false);
     keysShortcut.addListener (this);
     addAndMakeVisible (keysShortcut);
 
@@ -354,6 +359,16 @@ void MixerSection::paint (juce::Graphics& g)
 
     updateSelectedSlotCaption();
     refreshControlCaptions();
+}
+
+void MixerSection::paintOverChildren (juce::Graphics& g)
+{
+    if (!hasKeyboardFocus (false))
+        return;
+    auto* selected = editorState().selectedButton.getComponent();
+    const auto area = selected != nullptr && selected->getParentComponent() == this ? selected->getBounds().expanded (3)
+                                                                                    : getLocalBounds().reduced (2);
+    OrdelLookAndFeel::drawFocusOutline (g, area.toFloat());
 }
 
 void MixerSection::resized()

@@ -89,14 +89,16 @@ struct SurfaceContextMenuTest : SurfaceTest
     std::unique_ptr<TestWindow> window;
 };
 
-TEST_F (SurfaceContextMenuTest, OffersItsThreeItemsAndDismissingItDoesNothing)
+TEST_F (SurfaceContextMenuTest, OffersItsFourItemsAndDismissingItDoesNothing)
 {
     const auto before = xmlOfDocument();
     chooseInMenu (0);
 
     ASSERT_EQ (bench.dialogs().shown().size(), 1u);
     EXPECT_EQ (bench.dialogs().shown()[0].kind, ScriptedDialogs::Shown::Kind::menu);
-    EXPECT_EQ (bench.dialogs().shown()[0].text, "Reset to default\nRemove this DAW\nClear current button");
+    EXPECT_EQ (
+        bench.dialogs().shown()[0].text,
+        juce::String::fromUTF8 ("Reset to default\nRemove this DAW\nClear current button\nCopy this slot to\u2026"));
     EXPECT_EQ (menuOwner.contextMenus, 1);
     EXPECT_EQ (menuOwner.refreshes, 0);
     EXPECT_EQ (xmlOfDocument(), before);
