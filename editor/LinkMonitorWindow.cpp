@@ -2,7 +2,6 @@
 
 #include "editor/EditorColours.h"
 #include "editor/Resources.h"
-#include "model/AtomicWrite.h"
 #include "platform/Services.h"
 
 #include <cmath>
@@ -354,8 +353,7 @@ void LinkMonitorView::saveAllRows()
     const auto file = dialogs->chooseFileToSave ("Save the link monitor's messages", {}, "*.txt");
     if (file == juce::File())
         return;
-    const auto text = log.toText();
-    if (!ordel::writeFileAtomically (file, text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    if (!log.saveAsText (file))
         dialogs->showMessage (ordel::platform::Dialogs::Icon::warning, "Link monitor",
                               "Could not write " + file.getFullPathName());
 }
@@ -430,6 +428,9 @@ LinkMonitorWindow::LinkMonitorWindow()
     : juce::DocumentWindow ("Link monitor", Colours::monitorBackground, juce::DocumentWindow::allButtons, false)
 {
     setUsingNativeTitleBar (true);
+    // Whenever the window is activated, the keys go to the rows (Ctrl+C, Ctrl+A, the arrows),
+    // never to the frame, which would let them fall on nothing.
+    setWantsKeyboardFocus (false);
     setResizable (true, false);
     setResizeLimits (600, 300, 10000, 10000);
     setContentNonOwned (&view, true);

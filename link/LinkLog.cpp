@@ -1,5 +1,7 @@
 #include "link/LinkLog.h"
 
+#include "model/AtomicWrite.h"
+
 #include <algorithm>
 
 namespace ordel
@@ -158,6 +160,12 @@ juce::String LinkLog::toText() const
     for (int i = 0; i < size(); ++i)
         all.add (i);
     return toText (all);
+}
+
+bool LinkLog::saveAsText (const juce::File& file) const
+{
+    const auto text = toText();
+    return writeFileAtomically (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 } // namespace ordel

@@ -70,6 +70,10 @@ public:
     juce::String toText (const juce::Array<int>& rowIndices) const;
     juce::String toText() const;
 
+    /** Writes every row as toText() gives them into `file`, whole or not at all (a file that
+        was there is left as it was when the write fails). */
+    bool saveAsText (const juce::File& file) const;
+
 private:
     std::int64_t firstLine() const { return getFirstLineNumber(); }
     void append (Row row);

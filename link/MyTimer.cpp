@@ -8,17 +8,30 @@
 #include "platform/Services.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace NsQ7mira
 {
+
+namespace
+{
+std::atomic<int> instances { 0 };
+}
 
 MyTimer::MyTimer (int busyPeriodMilliseconds, int idlePeriodMilliseconds)
     : busyPeriod (juce::jmax (1, busyPeriodMilliseconds))
     , idlePeriod (juce::jmax (1, idlePeriodMilliseconds))
 {
+    ++instances;
 }
 
-MyTimer::~MyTimer() { stopTimer(); }
+MyTimer::~MyTimer()
+{
+    stopTimer();
+    --instances;
+}
+
+int MyTimer::getNumberOfInstances() { return instances; }
 
 void MyTimer::timerCallback()
 {

@@ -22,6 +22,10 @@ public:
     /** Starts ticking with the period for pending work, as the editor does when it opens. */
     void start() { startTimer (busyPeriod); }
 
+    /** How many sync timers exist now. While editors open and close it stays at one: a new
+        editor's timer replaces the earlier one (EditorLink). */
+    static int getNumberOfInstances();
+
     int getBusyPeriod() const { return busyPeriod; }
     int getIdlePeriod() const { return idlePeriod; }
 

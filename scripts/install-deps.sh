@@ -2,7 +2,8 @@
 # Installs the Debian packages the project needs, only those that are missing.
 # Usage: scripts/install-deps.sh [run|test|all]   (default: all)
 # "test" includes what the package checks need: dpkg-shlibdeps (dpkg-dev), lintian, the
-# desktop-file, AppStream and shared-mime-info tools, xdg-mime with its MIME database reader.
+# desktop-file, AppStream and shared-mime-info tools, xdg-mime with its MIME database reader;
+# python3 for the script that works the tests' fingerprints out apart from the program.
 set -euo pipefail
 
 build_packages=(
@@ -17,7 +18,7 @@ test_packages=(
     xvfb xauth libxtst-dev
     qemu-system-x86 busybox-static cpio
     dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-    libxml2-utils
+    libxml2-utils python3
 )
 
 wanted=("${build_packages[@]}")

@@ -182,8 +182,10 @@ void BootloaderMidiHandler::loadFirmware (const juce::File& file)
 
 void BootloaderMidiHandler::report (int k) const
 {
+    // The last block runs past the image's end (it is sent whole), so k can pass the total:
+    // the bar is full then, never beyond.
     if (listener != nullptr)
-        listener->bootloaderProgress (0.8 + 0.2 * k / (double) (imageSize + 3));
+        listener->bootloaderProgress (juce::jmin (1.0, 0.8 + 0.2 * k / (double) (imageSize + 3)));
 }
 
 void BootloaderMidiHandler::status (const juce::String& text) const

@@ -178,15 +178,26 @@ TEST_F (InstalledProgram, OpensTheMappingFileItIsGiven)
     Mappings mappings (home.getChildFile ("config"));
     const auto file = prepareStoredMappingAndFile (mappings);
 
+    xs.movePointer (xs.screenWidth() - 1, xs.screenHeight() - 1); // where no tooltip can come up
+    xs.watchTopLevelWindows();
+    xs.takeWindowEvents();
     auto program = launch ({ file.getFullPathName().toStdString() }, output());
     const auto window = waitForMainWindow (*program);
     ASSERT_NE (window, 0u) << "no main window";
     ASSERT_TRUE (showsAPicture (window));
-    juce::Thread::sleep (1000);
-    for (auto other : xs.windowsOfProcess (program->pid()))
-        EXPECT_FALSE (other != window && xs.isViewable (other)) << "a box opened for a good file";
     closeAndExpectCleanExit (*program, window);
 
+    // It opened the file before it ended (the stored mapping is the file's), and from its
+    // start to its end it showed its main window and nothing else: no box for a good file.
+    bool sawMainWindow = false;
+    for (const auto& event : xs.takeWindowEvents())
+    {
+        if (event.kind != XSession::WindowEvent::mapped)
+            continue;
+        sawMainWindow = sawMainWindow || event.window == window;
+        EXPECT_EQ (event.window, window) << "a box opened for a good file";
+    }
+    EXPECT_TRUE (sawMainWindow) << "the watch missed the main window coming up";
     EXPECT_EQ (mappings.storedFirstSlotDaw(), fileDaw);
     EXPECT_EQ (output().loadFileAsString(), "");
 }

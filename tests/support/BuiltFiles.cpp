@@ -14,6 +14,15 @@ juce::File builtProgram (const juce::String& pathBelowBuildFolder)
     return root.getChildFile (pathBelowBuildFolder);
 }
 
+juce::File sourceFile (const juce::String& pathBelowSourceFolder)
+{
+    const auto sourceDir = juce::SystemStats::getEnvironmentVariable ("ORDEL_TEST_SOURCE_DIR", {});
+    const auto root = juce::File::isAbsolutePath (sourceDir)
+                          ? juce::File (sourceDir)
+                          : juce::File (__FILE__).getParentDirectory().getParentDirectory().getParentDirectory();
+    return root.getChildFile (pathBelowSourceFolder);
+}
+
 std::vector<std::uint8_t> readFileBytes (const juce::File& file)
 {
     juce::MemoryBlock block;

@@ -9,13 +9,13 @@ TestServices::TestServices (double clockScale)
     : temporaryRoot (juce::File::createTempFile ("ordel-test"))
     , usbRoot (juce::File::createTempFile ("ordel-test-usb"))
     , midiBus (std::make_unique<sim::VirtualMidiBus>())
-    , clock (platform::makeSystemClock (clockScale))
+    , recordingClock (std::make_unique<RecordingClock> (clockScale))
 {
     temporaryRoot.createDirectory();
 
     auto replacement = platform::services();
     replacement.midi = midiBus.get();
-    replacement.clock = clock.get();
+    replacement.clock = recordingClock.get();
     replacement.settings.configFolder = temporaryRoot.getChildFile ("config/VantorAudio/Q7Mira");
     replacement.settings.cacheFolder = temporaryRoot.getChildFile ("cache/VantorAudio/Q7Mira");
     replacement.settings.firmwareServerBaseUrl = "http://127.0.0.1:9/";

@@ -223,7 +223,7 @@ echo "run-vm: kernel $(basename "$kernel_dir") ready after $(elapsed) s"
 # The initramfs: busybox, the modules, the programs with their libraries, the script.
 work=$(mktemp -d "${TMPDIR:-/tmp}/ordel-vm.XXXXXX")
 qemu_pid=""
-cleanup() {
+stop_qemu() {
     # qemu_pid is the `timeout` watching qemu: it passes TERM on to qemu.
     if [ -n "$qemu_pid" ] && kill -0 "$qemu_pid" 2>/dev/null; then
         kill -TERM "$qemu_pid" 2>/dev/null || true
@@ -236,6 +236,10 @@ cleanup() {
         fi
         kill -KILL "$qemu_pid" 2>/dev/null || true
     fi
+    qemu_pid=""
+}
+cleanup() {
+    stop_qemu
     if [ "${ORDEL_VM_KEEP:-0}" = "1" ]; then
         echo "run-vm: work folder kept: $work"
     else
@@ -306,6 +310,7 @@ guest_timeout=$((timeout_seconds - 20))
 token=$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')
 cat >"$root/init" <<EOF
 #!/bin/busybox sh
+echo "vm: init started"
 /bin/busybox --install -s /bin
 export PATH=/opt/ordel/bin:/bin:/sbin HOME=/root TMPDIR=/tmp ORDEL_VM=1
 mount -t proc proc /proc
@@ -346,20 +351,36 @@ echo "run-vm: initramfs of $(du -m "$work/initramfs.cpio" | cut -f1) MB packed a
 
 # ---------------------------------------------------------------------------------------
 # Boot. KVM only where it is there and usable; qemu falls back to TCG otherwise.
-accel=(-accel tcg)
-if [ -r /dev/kvm ] && [ -w /dev/kvm ]; then
-    accel=(-accel kvm -accel tcg)
-fi
 serial_log="$work/serial.log"
-: >"$serial_log"
-timeout --kill-after=10 "$timeout_seconds" \
-    qemu-system-x86_64 "${accel[@]}" -cpu max -smp "$cpus" -m "$memory_mb" \
-    -nodefaults -display none -monitor none -no-reboot \
-    -serial "file:$serial_log" -pidfile "$work/qemu.pid" \
-    -kernel "$kernel_dir/vmlinuz" -initrd "$work/initramfs.cpio" \
-    -append "console=ttyS0 quiet loglevel=3 panic=-1 rdinit=/init" \
-    </dev/null &
-qemu_pid=$!
+boot() {
+    : >"$serial_log"
+    rm -f "$work/qemu.pid"
+    timeout --kill-after=10 "$timeout_seconds" \
+        qemu-system-x86_64 "$@" -cpu max -smp "$cpus" -m "$memory_mb" \
+        -nodefaults -display none -monitor none -no-reboot \
+        -serial "file:$serial_log" -pidfile "$work/qemu.pid" \
+        -kernel "$kernel_dir/vmlinuz" -initrd "$work/initramfs.cpio" \
+        -append "console=ttyS0 quiet loglevel=3 panic=-1 rdinit=/init" \
+        </dev/null &
+    qemu_pid=$!
+}
+if [ -r /dev/kvm ] && [ -w /dev/kvm ]; then
+    boot -accel kvm -accel tcg
+    # Some machines (a VM without nested virtualisation) offer /dev/kvm, yet a guest on it
+    # never gets going: its first line, which comes within seconds, never does.
+    for _ in $(seq 1 60); do
+        [ -s "$serial_log" ] && break
+        kill -0 "$qemu_pid" 2>/dev/null || break
+        sleep 0.5
+    done
+    if [ ! -s "$serial_log" ] && kill -0 "$qemu_pid" 2>/dev/null; then
+        echo "run-vm: no sign of life from the VM under KVM after 30 s; booting it again without KVM (TCG)"
+        stop_qemu
+        boot -accel tcg
+    fi
+else
+    boot -accel tcg
+fi
 # Shows the console while the VM runs (the log may be read by CTest only at the end).
 tail -n +1 -f --pid="$qemu_pid" "$serial_log" 2>/dev/null | tr -d '\r' &
 tail_pid=$!

@@ -466,6 +466,15 @@ private:
         report.check (held, "the unit holds both slots, each from one transfer");
         checkSlotHeldExactly (report, record, 0, 1, "devsim A");
         checkSlotHeldExactly (report, record, 2, 5, "devsim A");
+        // Slot 0 is Bitwig's factory slot with Ctrl+S on key 117, as in the sync timer's
+        // test; tests/fingerprints/fingerprints.py works its fingerprint out apart from the
+        // program.
+        constexpr int ctrlSFingerprint = 9723405;
+        report.check (linkState().slotHash[0] == ctrlSFingerprint
+                          && record.slots[0].fingerprint == (ctrlSFingerprint & 0x7F),
+                      "slot 0's fingerprint is " + juce::String (linkState().slotHash[0]) + " (the unit got "
+                          + juce::String (record.slots[0].fingerprint) + "), worked out apart as "
+                          + juce::String (ctrlSFingerprint));
         report.check (!record.slots[1].valid, "slot 1, not edited, was not sent");
 
         // The whole stream on port 4: announcement, then slot 0 and slot 2, nothing lost,

@@ -20,7 +20,9 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 
 namespace
 {
@@ -531,6 +533,13 @@ public:
         return editor->getFuncSection().getButtonSection().getKey ((id - 101) / 16, (id - 101) % 16);
     }
 
+    /** How the copy looks where a component is, as the window shows it (whatever lies on top). */
+    juce::Image picture (juce::Component& component)
+    {
+        return editor->createComponentSnapshot (editor->getLocalArea (&component, component.getLocalBounds()), true,
+                                                1.0f);
+    }
+
     static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (60); }
 
     const juce::Point<int> editorOrigin { 0, DemoContentComponent::tabBarDepth };
@@ -560,6 +569,37 @@ int differingPixels (const ordel::test::XSession::Picture& screen, juce::Rectang
     return differing;
 }
 
+bool samePicture (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+/** Whether an area of the program's window looks more like `after` than like `before`: the
+    copy's pictures of that area around a step the user takes, so the program has taken the
+    step when the window comes to look like the second. */
+bool looksMoreLike (XSession& xs, XSession::WindowId window, juce::Rectangle<int> area, const juce::Image& after,
+                    const juce::Image& before)
+{
+    const auto screen = xs.capture (window);
+    return differingPixels (screen, area, after) < differingPixels (screen, area, before);
+}
+
+/** Asks until the condition holds; false when it still does not after the program's time to
+    react. */
+bool waitUntil (const std::function<bool()>& condition)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) reactTimeoutMs;
+    while (!condition() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (20);
+    return condition();
+}
+
 TEST_F (Program, AUserMapsAKeyClosesTheWindowAndFindsTheMappingAgain)
 {
     ordel::test::TestServices services;
@@ -574,38 +614,69 @@ TEST_F (Program, AUserMapsAKeyClosesTheWindowAndFindsTheMappingAgain)
         ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs))
             << seen (window, corner.x, corner.y) << screenshot ("start");
 
-        // A fresh start drives no DAW: the user chooses one in the FUNCTION page's list.
-        const auto windowsBefore = xs.windowsOfProcess (program->pid()).size();
-        clickInWindow (window, copy.inWindow (copy->getFuncPage().getDawChooser()));
-        const auto listDeadline = juce::Time::getMillisecondCounter() + (juce::uint32) reactTimeoutMs;
-        while (xs.windowsOfProcess (program->pid()).size() <= windowsBefore
-               && juce::Time::getMillisecondCounter() < listDeadline)
-            juce::Thread::sleep (20);
-        juce::Thread::sleep (200);
-        xs.pressKeyWhereFocused (XK_Down);
-        xs.pressKeyWhereFocused (XK_Down);
-        xs.pressKeyWhereFocused (XK_Return);
-        juce::Thread::sleep (300);
+        // Each step: the copy takes it first, which gives how the window looks before and
+        // after; the user takes it in the program, and the test waits for the window to show it.
+        const auto stepShows = [&] (juce::Component& where, const juce::Image& before, const juce::Image& after)
+        {
+            return !samePicture (before, after)
+                   && waitUntil ([&] { return looksMoreLike (xs, window, copy.areaInWindow (where), after, before); });
+        };
+
+        // A fresh start drives no DAW: the user chooses one in the FUNCTION page's list. It
+        // opens in a window of its own and, once drawn, takes the keys the program gets (it
+        // is modal; the X focus stays with the main window); each Down moves its selection.
+        auto& chooser = copy->getFuncPage().getDawChooser();
+        const auto windowsBefore = xs.windowsOfProcess (program->pid());
+        clickInWindow (window, copy.inWindow (chooser));
+        XSession::WindowId list = 0;
+        ASSERT_TRUE (waitUntil (
+            [&]
+            {
+                for (auto candidate : xs.windowsOfProcess (program->pid()))
+                    if (std::find (windowsBefore.begin(), windowsBefore.end(), candidate) == windowsBefore.end()
+                        && xs.isViewable (candidate))
+                        list = candidate;
+                return list != 0 && showsAPicture (list);
+            }))
+            << "the DAW list did not open" << screenshot ("list");
+        for (int step = 0; step < 2; ++step)
+        {
+            const auto shown = xs.capture (list).pixels;
+            xs.pressKeyWhereFocused (XK_Down);
+            ASSERT_TRUE (waitUntil ([&] { return xs.capture (list).pixels != shown; }))
+                << "the list's selection did not move at Down " << step + 1 << screenshot ("list");
+        }
+        const auto noDaw = copy.picture (chooser);
         {
             auto edit = copy->getEdits().edit ("Choose a DAW");
             edit.setDaw (cubase);
         }
         copy->refreshAll();
         EditorCopy::settle();
+        xs.pressKeyWhereFocused (XK_Return);
+        ASSERT_TRUE (stepShows (chooser, noDaw, copy.picture (chooser)) && !xs.isViewable (list))
+            << "the chosen DAW does not show" << screenshot ("daw");
 
         // The key grid, key 117, and the first function of the palette that is still free.
         auto& tabs = copy->getMainTabs().getTabbedButtonBar();
-        clickInWindow (window, copy.inWindow (*tabs.getTabButton (1)));
+        auto& key = copy.key (keyId);
+        const auto firstTab = copy.picture (key);
         copy->getMainTabs().setCurrentTabIndex (1);
         EditorCopy::settle();
-        juce::Thread::sleep (200);
-        clickInWindow (window, copy.inWindow (copy.key (keyId)));
-        copy->buttonClicked (&copy.key (keyId));
-        EditorCopy::settle();
-        juce::Thread::sleep (300);
+        clickInWindow (window, copy.inWindow (*tabs.getTabButton (1)));
+        ASSERT_TRUE (stepShows (key, firstTab, copy.picture (key)))
+            << "the key grid does not show" << screenshot ("grid");
 
-        auto& palette = copy->getFuncPage().getPalette();
-        auto& viewport = copy->getFuncPage().getPaletteViewport();
+        auto& page = copy->getFuncPage();
+        const auto nothingSelected = copy.picture (page);
+        copy->buttonClicked (&key);
+        EditorCopy::settle();
+        clickInWindow (window, copy.inWindow (key));
+        ASSERT_TRUE (stepShows (page, nothingSelected, copy.picture (page)))
+            << "the FUNCTION page does not show key " << keyId << "'s functions" << screenshot ("key");
+
+        auto& palette = page.getPalette();
+        auto& viewport = page.getPaletteViewport();
         NsQ7mira::MappableButton* free = nullptr;
         for (int i = 0; i < palette.getNumFilled() && free == nullptr; ++i)
         {
@@ -616,8 +687,13 @@ TEST_F (Program, AUserMapsAKeyClosesTheWindowAndFindsTheMappingAgain)
         }
         ASSERT_NE (free, nullptr) << "no free function in view on the FUNCTION page";
         function = (int) free->tag().getValue();
-        clickInWindow (window, copy.inWindow (*free));
-        juce::Thread::sleep (500);
+        const auto keyUnassigned = copy.picture (key);
+        const auto freeButton = copy.inWindow (*free);
+        free->triggerClick();
+        EditorCopy::settle();
+        clickInWindow (window, freeButton);
+        ASSERT_TRUE (stepShows (key, keyUnassigned, copy.picture (key)))
+            << "key " << keyId << " does not show its new function" << screenshot ("function");
 
         const auto exitCode = closeAndWait (*program, window);
         ASSERT_TRUE (exitCode.has_value()) << "still running, or ended by signal " << program->terminatingSignal();

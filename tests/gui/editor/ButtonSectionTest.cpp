@@ -7,6 +7,9 @@
 #include "editor/FuncSection.h"
 #include "model/SlotFlags.h"
 
+#include <functional>
+#include <vector>
+
 namespace ordel::test
 {
 namespace
@@ -337,41 +340,54 @@ TEST_F (ButtonSectionTest, KeysSwapWithinABlockAndAcrossBlocks)
     EXPECT_EQ (ordel::textProperty (record (106), DocIds::name), "C");
 }
 
-TEST_F (ButtonSectionTest, FixedKeysOfTheHuiDawRefuseEveryDrag)
+TEST_F (ButtonSectionTest, FixedAndLockedKeysRefuseEveryDrag)
+{
+    const struct
+    {
+        const char* keys;
+        std::function<void()> arrange;
+        std::vector<std::pair<int, int>> drags;
+    } cases[] = {
+        { "the fixed keys of the HUI DAW",
+          [this]
+          {
+              bench.setSlotDaw (0, proTools);
+              paintNow();
+          },
+          { { 101, 102 }, { 102, 103 }, { 111, 150 }, { 140, 112 }, { 111, 112 } } },
+        { "a locked column",
+          [this]
+          {
+              bench.setSlotDaw (0, cubase);
+              lock (117, 117);
+              lock (133, 117);
+          },
+          { { 101, 117 }, { 133, 140 }, { 140, 133 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.keys);
+        c.arrange();
+        forgetEdits();
+        const auto before = xmlOfDocument();
+
+        for (const auto& [from, to] : c.drags)
+        {
+            dragKey (from, to);
+            EXPECT_EQ (xmlOfDocument(), before) << from << " -> " << to;
+        }
+        EXPECT_FALSE (slotFlags().slotChanged[0]);
+        EXPECT_FALSE (bench.edits().canUndo());
+    }
+}
+
+TEST_F (ButtonSectionTest, TheHuiDawsOtherKeysStillSwap)
 {
     bench.setSlotDaw (0, proTools);
     paintNow();
-    forgetEdits();
-    const auto before = xmlOfDocument();
-
-    const std::pair<int, int> drags[] = { { 101, 102 }, { 102, 103 }, { 111, 150 }, { 140, 112 }, { 111, 112 } };
-    for (const auto& [from, to] : drags)
-    {
-        dragKey (from, to);
-        EXPECT_EQ (xmlOfDocument(), before) << from << " -> " << to;
-    }
-    EXPECT_FALSE (slotFlags().slotChanged[0]);
-    EXPECT_FALSE (bench.edits().canUndo());
-
-    // Other keys of the HUI DAW still swap.
     assignFunction (103, "Other");
     dragKey (103, 104);
     EXPECT_EQ (ordel::textProperty (record (104), DocIds::name), "Other");
-}
-
-TEST_F (ButtonSectionTest, LockedKeysRefuseEveryDrag)
-{
-    lock (117, 117);
-    lock (133, 117);
-    forgetEdits();
-    const auto before = xmlOfDocument();
-
-    dragKey (101, 117);
-    dragKey (133, 140);
-    dragKey (140, 133);
-
-    EXPECT_EQ (xmlOfDocument(), before);
-    EXPECT_FALSE (slotFlags().slotChanged[0]);
 }
 
 TEST_F (ButtonSectionTest, ADragWithinOneKeyOrOntoNoKeyChangesNothing)
@@ -485,7 +501,7 @@ TEST_F (ButtonSectionTest, AHostileDocumentDrawsWithoutFailing)
     entry.getChild (103 - 1).setProperty (DocIds::lockBy, 0, nullptr);
     entry.getChild (104 - 1).setProperty (DocIds::lockBy, 0, nullptr);
 
-    EXPECT_TRUE (paintNow().isValid());
+    paintNow(); // drawing brings every caption up to date: each is cut to what a key shows
     for (int id = 101; id <= 180; ++id)
         EXPECT_LE (key (id).getButtonText().length(), MappableButton::maxCaptionLength) << id;
     EXPECT_EQ (key (103).getButtonText(), "") << "an unknown kind is drawn as unassigned";

@@ -405,6 +405,7 @@ TEST_F (FuncPageTest, ChoosingAnotherDawIsOneStepThatMarksOnlyItsSlot)
     EXPECT_EQ (shownFunctions(), expectedFunctions (ableton));
     EXPECT_EQ (page.getDawChooser().getText(), "5) Ableton Live");
     EXPECT_TRUE (harness.controllerFollows());
+    EXPECT_EQ (harness.bench.controller().protocol().getSlot (2).slotDawByte, 2 * 32 + ableton);
 
     ASSERT_TRUE (harness.bench.edits().undo());
     EXPECT_EQ (document.getSlotDaw (2), cubase);
@@ -450,6 +451,10 @@ TEST_F (FuncPageTest, ARecordWithAnImpossibleFunctionShowsNoHighlightAndTheNextC
     EXPECT_EQ (intProperty (record, DocIds::value), 95);
     EXPECT_EQ (textProperty (record, DocIds::name), "Record");
     EXPECT_TRUE (harness.controllerFollows());
+    // Key 101 holds record 0: a note-on (09, status 9 0 split in two) of note 95 (5F).
+    const auto held = harness.bench.heldImage (0);
+    EXPECT_EQ (std::vector<std::uint8_t> (held.begin(), held.begin() + 7),
+               (std::vector<std::uint8_t> { 0x09, 0x09, 0x00, 0x5F, 0x7F, 0x00, 0x00 }));
 }
 
 TEST_F (FuncPageTest, PageAsTheUserSeesIt)

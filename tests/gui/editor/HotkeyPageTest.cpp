@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using namespace ordel;
@@ -284,17 +286,33 @@ TEST_F (HotkeyPageTest, CancelChangesNothing)
     EXPECT_FALSE (harness.slotMarked());
 }
 
-TEST_F (HotkeyPageTest, AFixedControlOnProToolsKeepsItsAssignmentButIsSentAgain)
+// The keys HUI fixes keep what they have, whatever the page is asked: a new shortcut leaves
+// the record as it is but sends the slot again; a new name changes nothing at all.
+TEST_F (HotkeyPageTest, AFixedControlOnProToolsKeepsItsAssignment)
 {
+    const struct
+    {
+        const char* action;
+        int control;
+        std::function<void (HotkeyPageTest&)> act;
+        bool slotSentAgain;
+    } cases[] = {
+        { "a recorded shortcut", 111, [] (HotkeyPageTest& t) { t.record ({ ctrlS() }); }, true },
+        { "a typed name", 102, [] (HotkeyPageTest& t) { typeIntoLabel (t.page.getNameEditor(), "Renamed"); }, false },
+    };
     useDaw (proTools);
-    harness.select (111);
-    harness.clearSlotMarks();
-    const auto before = harness.record (111).createCopy();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.action);
+        harness.select (c.control);
+        harness.clearSlotMarks();
+        const auto before = harness.record (c.control).createCopy();
 
-    record ({ ctrlS() });
+        c.act (*this);
 
-    EXPECT_TRUE (harness.record (111).isEquivalentTo (before));
-    EXPECT_TRUE (harness.slotMarked());
+        EXPECT_TRUE (harness.record (c.control).isEquivalentTo (before));
+        EXPECT_EQ (harness.slotMarked(), c.slotSentAgain);
+    }
 }
 
 TEST_F (HotkeyPageTest, ACustomNameSurvivesANewRecording)
@@ -366,19 +384,6 @@ TEST_F (HotkeyPageTest, ANameTheControllerCannotShowIsRefusedAndTheOldNameComesB
     }
 }
 
-TEST_F (HotkeyPageTest, AFixedControlOnProToolsKeepsItsName)
-{
-    useDaw (proTools);
-    harness.select (102);
-    harness.clearSlotMarks();
-    const auto before = harness.record (102).createCopy();
-
-    typeIntoLabel (page.getNameEditor(), "Renamed");
-
-    EXPECT_TRUE (harness.record (102).isEquivalentTo (before));
-    EXPECT_FALSE (harness.slotMarked());
-}
-
 TEST_F (HotkeyPageTest, AMouseWheelKeepsItsKindWhenNamed)
 {
     auto wheel = document.getControl (128);
@@ -440,6 +445,10 @@ TEST_F (HotkeyPageTest, AShortcutAFileLeftImpossibleIsShownAsFarAsItGoesAndTheNe
     }
     EXPECT_EQ (encoded (129)[3], 0x40);
     EXPECT_TRUE (harness.controllerFollows());
+    // Key 129 holds record 28: Page Up (key code 75, 4B) without modifiers, nothing after it.
+    const auto held = harness.bench.heldImage (0);
+    EXPECT_EQ (std::vector<std::uint8_t> (held.begin() + 28 * 8, held.begin() + 28 * 8 + 7),
+               (std::vector<std::uint8_t> { 0x40, 0x04, 0x0B, 0x40, 0x00, 0x40, 0x00 }));
 }
 
 TEST_F (HotkeyPageTest, OnlyShortcutsAreShownAndOnlyKeysHaveANameRow)

@@ -152,6 +152,10 @@ TEST_F (LinkMonitorWindowTest, RowsAreSelectedCopiedPausedClearedAndSaved)
         expected.add (i);
     EXPECT_EQ (view.getList().getSelectedRows(), expected);
     juce::SystemClipboard::copyTextToClipboard ({});
+    // The window activated again (its X focus may come after the click): the keys still go
+    // to the rows, not to the window's frame.
+    view.getTopLevelComponent()->grabKeyboardFocus();
+    EXPECT_TRUE (view.hasKeyboardFocus (true));
     UserInput::pressKey (view, juce::KeyPress ('c', juce::ModifierKeys::commandModifier, 0));
     EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), view.getLog().toText (expected));
     EXPECT_TRUE (juce::SystemClipboard::getTextFromClipboard().contains ("slot 1 data, block 2 of 11"));

@@ -80,12 +80,17 @@ TEST_F (MappableButtonCaptionTest, LockedKeysShowTheKeyTheyAreLockedTo)
     EXPECT_EQ (caption (133), "Shared");
     EXPECT_EQ (ControlRecords::recordShownFor (bench.document(), 133), record (117));
 
-    // Locks to nowhere show nothing instead of failing.
-    for (const auto& lockBy : { juce::var (999), juce::var (-4), juce::var ("x1"), juce::var (1e300) })
+    // A lock to a control that does not exist shows nothing; one that is no lock at all (not
+    // above 0) leaves the key its own record.
+    const struct
     {
-        write (133, { { &DocIds::valueType, "func" }, { &DocIds::name, "Own" }, { &DocIds::lockBy, lockBy } });
-        const auto shown = caption (133);
-        EXPECT_TRUE (shown == "" || shown == "Own") << lockBy.toString();
+        juce::var lockBy;
+        const char* caption;
+    } locks[] = { { 999, "" }, { -4, "Own" }, { "x1", "Own" }, { 1e300, "" } };
+    for (const auto& lock : locks)
+    {
+        write (133, { { &DocIds::valueType, "func" }, { &DocIds::name, "Own" }, { &DocIds::lockBy, lock.lockBy } });
+        EXPECT_EQ (caption (133), lock.caption) << lock.lockBy.toString();
     }
     EXPECT_EQ (caption (0), "");
     EXPECT_EQ (caption (227), "");

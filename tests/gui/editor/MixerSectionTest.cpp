@@ -135,15 +135,40 @@ TEST (MixerSectionLayout, AtTheSizeTheEditorGivesTheView)
     }
 }
 
-TEST (MixerSectionLayout, SmallAndOddSizesGiveRectanglesWithoutFailing)
+// The view is laid out at other sizes too (at 0 x 0 while it is being built): the parts of
+// fixed size keep it, and no part ever gets a negative width or height, which drawing code
+// would trip over.
+TEST (MixerSectionLayout, SmallAndOddSizesKeepTheFixedSizesAndNeverGoNegative)
 {
     for (const auto size : { juce::Point<int> (0, 0), { 1, 1 }, { 7, 600 }, { 2000, 40 }, { 850, 720 } })
     {
+        SCOPED_TRACE (size.toString());
         const auto layout = MixerSectionLayout::compute (size.x, size.y);
+        std::vector<juce::Rectangle<int>> all { layout.dawLabel,        layout.faderButton,
+                                                layout.faderLabel,      layout.faderCompanionButton,
+                                                layout.channelSelector, layout.keysShortcut };
+        const auto add = [&all] (const auto& rectangles)
+        { all.insert (all.end(), rectangles.begin(), rectangles.end()); };
+        add (layout.slotButtons);
+        add (layout.dawLinkButtons);
+        add (layout.bankButtons);
+        add (layout.knobButtons);
+        add (layout.channelLabels);
+        add (layout.stripButtons);
+        add (layout.functionButtons);
+        add (layout.pedalLabels);
+        add (layout.pedalButtons);
+        for (const auto& r : all)
+            EXPECT_TRUE (r.getWidth() >= 0 && r.getHeight() >= 0) << r.toString();
+
         for (const auto& knob : layout.knobButtons)
             EXPECT_EQ (knob.getWidth(), 42);
-        EXPECT_GE (layout.faderButton.getWidth(), 0);
-        EXPECT_GE (layout.faderButton.getHeight(), 0);
+        for (const auto& function : layout.functionButtons)
+            EXPECT_EQ (function.withZeroOrigin(), juce::Rectangle<int> (45, 45));
+        for (const auto& pedal : layout.pedalButtons)
+            EXPECT_EQ (pedal.withZeroOrigin(), juce::Rectangle<int> (70, 25));
+        EXPECT_EQ (layout.channelSelector.withZeroOrigin(), juce::Rectangle<int> (72, 25));
+        EXPECT_EQ (layout.faderButton.getWidth(), 44);
     }
 }
 
@@ -466,6 +491,11 @@ TEST_F (MixerSectionTest, LinkTogglesAreEditsOfTheCurrentSlotThatReachTheControl
 
     bench.tick();
     EXPECT_EQ (bench.heldImage (0), bench.encodedImage (0));
+    // The link flags are the last byte of records 88 to 93 (ids 189-194): daw1 + 2 daw2 +
+    // 4 daw3, 1 + 2 now for slot 0.
+    const auto held = bench.heldImage (0);
+    for (int position = 88; position <= 93; ++position)
+        EXPECT_EQ (held[(size_t) (position * 8 + 7)], 3) << position;
 
     // Undone, the flag goes back in the tree, the flags and (after a refresh) the toggle.
     ASSERT_TRUE (bench.edits().undo());
@@ -692,19 +722,23 @@ TEST_F (MixerSectionTest, AHostileDocumentDrawsWithoutFailingAndCutsItsTexts)
 
     makeMixer();
     owner.refreshAll();
-    const auto image = paintNow();
-    EXPECT_TRUE (image.isValid());
+    // Drawing brings every caption up to date: each is cut to what a button shows.
+    const auto expectCaptionsCut = [this] (const char* where)
+    {
+        paintNow();
+        for (auto* control : mixer->getControlButtons())
+        {
+            const auto caption = control->getCaptionText();
+            EXPECT_LE (caption.length(), MappableButton::maxCaptionLength) << where << control->getComponentID();
+            EXPECT_LE (control->getButtonText().length(), MappableButton::maxCaptionLength) << where;
+            EXPECT_TRUE (control->getTooltip() == caption) << where;
+        }
+    };
+    expectCaptionsCut ("slot 1, bank 1: ");
 
     EXPECT_EQ (editorState().currentSlot, 0);
     EXPECT_EQ (button ("slotButton1").getButtonText(), "2") << "DAW 99 does not exist";
     EXPECT_EQ (button ("slotButton2").getButtonText(), "3");
-    for (auto* control : mixer->getControlButtons())
-    {
-        const auto caption = control->getCaptionText();
-        EXPECT_LE (caption.length(), MappableButton::maxCaptionLength) << control->getComponentID();
-        EXPECT_LE (control->getButtonText().length(), MappableButton::maxCaptionLength);
-        EXPECT_TRUE (control->getTooltip() == caption);
-    }
 
     // Unknown kinds draw as unassigned.
     auto control = bench.document().getControl (10);
@@ -717,11 +751,14 @@ TEST_F (MixerSectionTest, AHostileDocumentDrawsWithoutFailingAndCutsItsTexts)
     for (int slot : { 1, 2, 0 })
         UserInput::click (button ("slotButton" + juce::String (slot)));
     for (int bank : { 2, 3, 4, 5, 1 })
+    {
         UserInput::click (button ("bankButton" + juce::String (bank)));
+        expectCaptionsCut (("bank " + std::to_string (bank) + ": ").c_str());
+    }
     auto& selector = *findChild<juce::ComboBox> (*mixer, "channelSelector");
     for (int channel = 1; channel < 9; ++channel)
         selector.setSelectedItemIndex (channel);
-    EXPECT_TRUE (paintNow().isValid());
+    expectCaptionsCut ("every channel: ");
     std::cerr << saveScreenshot (*mixer, "MixerSection-hostile-document") << "\n";
 }
 

@@ -76,17 +76,17 @@ TEST (FirmwareUpgradeCommand, WaitsForATransferAndRestoresTheSwitchesAsTheyWere)
     link.autoReconnect = false;
     link.autoSend = true;
 
-    const auto started = juce::Time::getMillisecondCounterHiRes();
+    auto& clock = world.bench().testServices().clock();
+    clock.clear();
     world.dialogs().answerNextQuestion (false); // the pre-flight warning, cancelled
     NsQ7mira::runFirmwareUpgradeCommand (2054, nullptr);
-    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
 
     EXPECT_FALSE (link.transferBusy);
     EXPECT_FALSE (link.autoReconnect);
     EXPECT_TRUE (link.autoSend);
     EXPECT_TRUE (link.reconnectOpens);
-    // 30 waits of 100 ms, on the test's clock (a hundredth of the time).
-    EXPECT_GE (elapsed, 25.0);
+    // It waited 30 times 100 ms for the transfer, and then went on without it.
+    EXPECT_EQ (clock.count (RecordingClock::Kind::pumpedWait, 100), 30);
     ASSERT_EQ (world.dialogs().shown().size(), 1u);
     EXPECT_EQ (world.dialogs().shown()[0].title, "Firmware Upgrader about to start");
 }

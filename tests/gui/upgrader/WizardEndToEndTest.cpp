@@ -102,7 +102,9 @@ TEST (WizardEndToEnd, OnePressOfStartUpgradesTheQ7MiraFromTheEditor)
     EXPECT_DOUBLE_EQ (progressAtSuccess, 1.0);
     EXPECT_EQ (titleAtSuccess, "Firmware Upgrade: Q7-Mira V1.10 firmware is being downloaded here...");
 
-    // The unit was sent into its bootloader on its transfer port, three passes.
+    // The unit was sent into its bootloader on its transfer port: the first of the Enter
+    // step's three passes reached it, and it left at once; each pass then probed its
+    // bootloader once, and found it.
     const auto sent = world.bus().getMessagesSentTo ("Q7-Mira MIDI 4");
     int enterMessages = 0;
     for (const auto& message : sent)
@@ -110,16 +112,14 @@ TEST (WizardEndToEnd, OnePressOfStartUpgradesTheQ7MiraFromTheEditor)
             && juce::String::toHexString (message.getRawData(), message.getRawDataSize())
                    == "f0 1d 03 10 06 00 7f 7f f7")
             ++enterMessages;
-    EXPECT_GE (enterMessages, 1);
+    EXPECT_EQ (enterMessages, 1);
 
     // The image in the unit's flash is the served file, and the unit runs it again.
     EXPECT_EQ (world.flash (image.getSize()), bytesOf (image));
     EXPECT_FALSE (world.unitInBootloader());
-    const auto commands = world.toolCommands();
-    ASSERT_GE (commands.size(), 5u);
-    const std::vector<std::string> flashing (commands.end() - 5, commands.end());
-    EXPECT_EQ (flashing, (std::vector<std::string> { "flash-erase-region", "write-memory", "get-property",
-                                                     "read-memory", "reset" }));
+    EXPECT_EQ (world.toolCommands(),
+               (std::vector<std::string> { "get-property", "get-property", "get-property", "flash-erase-region",
+                                           "write-memory", "get-property", "read-memory", "reset" }));
 
     // Nothing of the download is left behind.
     EXPECT_FALSE (world.cacheFolder().getChildFile ("q7_mira_v1.10.bin").exists());
@@ -208,27 +208,27 @@ TEST (WizardEndToEnd, AUnitFlashedOverMidiStepByStep)
     EXPECT_EQ (wizard.getMidiInputHandler()->getImageSize(), (int) image.getSize());
 
     // Upgrade: the upload, its progress to the end, the result box.
+    // What the wizard shows is sampled whenever the upload begins a wait (for a reply, or
+    // between two messages), so no phase of it can pass unseen.
     juce::Array<double> progressSeen;
     juce::StringArray labelsSeen;
-    struct Sampler final : juce::Timer
-    {
-        std::function<void()> sample;
-        void timerCallback() override { sample(); }
-    } sampler;
-    sampler.sample = [&]
-    {
-        progressSeen.addIfNotAlreadyThere (wizard.getProgress());
-        labelsSeen.addIfNotAlreadyThere (wizard.getProgressLabel());
-    };
-    sampler.startTimer (1);
+    auto& clock = world.bench().testServices().clock();
+    clock.setPauseHook (
+        [&]
+        {
+            progressSeen.addIfNotAlreadyThere (wizard.getProgress());
+            labelsSeen.addIfNotAlreadyThere (wizard.getProgressLabel());
+        });
     double progressAtResult = -1.0;
     dialogs.onShown ([&] (const ScriptedDialogs::Shown&) { progressAtResult = wizard.getProgress(); });
     screen.clickStep (upgradeStep);
-    sampler.stopTimer();
+    clock.setPauseHook ({});
     dialogs.onShown ({});
 
     EXPECT_DOUBLE_EQ (progressAtResult, 1.0);
     EXPECT_TRUE (labelsSeen.contains ("Installing...")) << labelsSeen.joinIntoString (", ");
+    for (const auto progress : progressSeen)
+        EXPECT_LE (progress, 1.0) << "the bar never goes past full";
     EXPECT_EQ (wizard.getProgressLabel(), "Firmware Upgrade");
     EXPECT_EQ (wizard.getStep(), -1);
 

@@ -53,38 +53,39 @@ private:
     juce::StringArray seen;
 };
 
-/** Presses `key` in the wizard once `condition` holds (and then does `afterwards`, if
-    anything). */
-class PressWhen final : private juce::Timer
+/** Presses `key` in the wizard (and then does `afterwards`, if anything) at the start of the
+    first wait of the clock that begins once `condition` holds: the key lands inside that
+    wait, however slowly the machine runs. */
+class PressWhen final
 {
 public:
-    PressWhen (WizardOnScreen& screenToUse, std::function<bool()> conditionToUse,
+    PressWhen (WizardOnScreen& screenToUse, RecordingClock& clockToUse, std::function<bool()> conditionToUse,
                juce::KeyPress keyToPress = juce::KeyPress (juce::KeyPress::escapeKey),
                std::function<void()> afterwardsToUse = {})
         : screen (screenToUse)
+        , clock (clockToUse)
         , condition (std::move (conditionToUse))
         , key (keyToPress)
         , afterwards (std::move (afterwardsToUse))
     {
-        startTimer (1);
+        clock.setPauseHook (
+            [this]
+            {
+                if (done || !condition())
+                    return;
+                done = true;
+                screen.pressKey (key);
+                if (afterwards)
+                    afterwards();
+            });
     }
-    ~PressWhen() override { stopTimer(); }
+    ~PressWhen() { clock.setPauseHook ({}); }
 
     bool pressed() const { return done; }
 
 private:
-    void timerCallback() override
-    {
-        if (done || !condition())
-            return;
-        done = true;
-        stopTimer();
-        screen.pressKey (key);
-        if (afterwards)
-            afterwards();
-    }
-
     WizardOnScreen& screen;
+    RecordingClock& clock;
     std::function<bool()> condition;
     juce::KeyPress key;
     std::function<void()> afterwards;
@@ -360,6 +361,7 @@ TEST (WizardEscape, StopsEachWaitingLoopAtItsNextCheckAndTheChain)
             screen = std::make_unique<WizardOnScreen> (model, catalogueMode);
             titles = std::make_unique<TitleLog> (screen->wizard());
         }
+        juce::String title() const { return screen->wizard().getWindowTitle(); }
     };
 
     const struct
@@ -376,7 +378,7 @@ TEST (WizardEscape, StopsEachWaitingLoopAtItsNextCheckAndTheChain)
               run.world.controller().unplug();
               run.open (2054, true);
           },
-          [] (Run& run) { return run.titles->sawTitleContaining ("Waiting for the target MIDI device...1"); },
+          [] (Run& run) { return run.title().contains ("Waiting for the target MIDI device...1"); },
           [] (Run& run) { run.screen->clickStep (startStep); },
           [] (Run& run)
           {
@@ -390,7 +392,7 @@ TEST (WizardEscape, StopsEachWaitingLoopAtItsNextCheckAndTheChain)
               run.open (2054, true);
               run.screen->pressKey (juce::KeyPress ('t'));
           },
-          [] (Run& run) { return run.titles->sawTitleContaining ("Waiting for the target device...1"); },
+          [] (Run& run) { return run.title().contains ("Waiting for the target device...1"); },
           [] (Run& run) { run.screen->clickStep (startStep); },
           [] (Run& run) { EXPECT_LE (countOf (run.world.toolCommands(), "get-property"), 2); } },
         { "Start: waiting for a reset unit to come back",
@@ -416,7 +418,7 @@ TEST (WizardEscape, StopsEachWaitingLoopAtItsNextCheckAndTheChain)
               run.world.controller().setBootloaderStateFolder (juce::File());
               run.open (2054, true);
           },
-          [] (Run& run) { return run.titles->sawTitleContaining ("Waiting to enter Firmware Upgrade mode...1"); },
+          [] (Run& run) { return run.title().contains ("Waiting to enter Firmware Upgrade mode...1"); },
           [] (Run& run) { run.screen->clickStep (startStep); },
           [] (Run& run)
           {
@@ -451,8 +453,7 @@ TEST (WizardEscape, StopsEachWaitingLoopAtItsNextCheckAndTheChain)
               run.world.controller().unplug();
               run.open (midiTestModel, false);
           },
-          [] (Run& run) { return run.titles->sawTitleContaining ("(1)"); },
-          [] (Run& run) { run.screen->clickStep (startStep); },
+          [] (Run& run) { return run.title().contains ("(1)"); }, [] (Run& run) { run.screen->clickStep (startStep); },
           [] (Run& run) { EXPECT_FALSE (run.titles->sawTitleContaining ("(2)")); } },
         { "Enter over MIDI: waiting for the upgrade-mode port",
           [] (Run& run)
@@ -479,7 +480,7 @@ TEST (WizardEscape, StopsEachWaitingLoopAtItsNextCheckAndTheChain)
         SCOPED_TRACE (c.loop);
         Run run;
         c.setUp (run);
-        PressWhen escape (*run.screen, [&] { return c.when (run); });
+        PressWhen escape (*run.screen, run.world.bench().testServices().clock(), [&] { return c.when (run); });
         c.drive (run);
         EXPECT_TRUE (escape.pressed());
         EXPECT_TRUE (vantor::upgraderState().abort);
@@ -579,6 +580,7 @@ TEST (WizardEscape, TheStepPressedAfterItRunsAsIfItHadNeverBeenPressed)
             screen = std::make_unique<WizardOnScreen> (model, catalogueMode);
             titles = std::make_unique<TitleLog> (screen->wizard());
         }
+        juce::String title() const { return screen->wizard().getWindowTitle(); }
         int requestsFor (const juce::String& path)
         {
             int count = 0;
@@ -665,7 +667,7 @@ TEST (WizardEscape, TheStepPressedAfterItRunsAsIfItHadNeverBeenPressed)
               run.open (midiTestModel, false);
               run.world.dialogs().answerNextDialog ([] (juce::Component&) { return 1; });
           },
-          [] (Run& run) { return run.titles->sawTitleContaining ("(1)"); },
+          [] (Run& run) { return run.title().contains ("(1)"); },
           // The unit is plugged in as the user gives up waiting for it.
           [] (Run& run)
           { run.unit = std::make_unique<SimulatedMidiUnit> (run.world.bus(), "Tarsa MIDI 1", midiTestModel); },
@@ -712,7 +714,8 @@ TEST (WizardEscape, TheStepPressedAfterItRunsAsIfItHadNeverBeenPressed)
         c.setUp (run);
         {
             PressWhen escape (
-                *run.screen, [&] { return c.when (run); }, juce::KeyPress (juce::KeyPress::escapeKey),
+                *run.screen, run.world.bench().testServices().clock(), [&] { return c.when (run); },
+                juce::KeyPress (juce::KeyPress::escapeKey),
                 [&]
                 {
                     if (c.afterEscape)

@@ -20,16 +20,22 @@ struct EditorLinkTest : ::testing::Test
 
 TEST_F (EditorLinkTest, OpeningStartsOneSyncTimerWithThePeriodForPendingWork)
 {
+    using NsQ7mira::MyTimer;
     EditorLink first (2054);
     auto* firstTimer = EditorLink::getRunningTimer();
     ASSERT_NE (firstTimer, nullptr);
     EXPECT_TRUE (firstTimer->isTimerRunning());
-    EXPECT_EQ (firstTimer->getTimerInterval(), NsQ7mira::MyTimer::busyPeriodMs);
+    EXPECT_EQ (firstTimer->getTimerInterval(), MyTimer::busyPeriodMs);
+    EXPECT_EQ (MyTimer::getNumberOfInstances(), 1);
 
+    // A second editor's timer replaces the first one: still one timer, and it runs.
     EditorLink second (2054);
-    EXPECT_NE (EditorLink::getRunningTimer(), nullptr);
+    EXPECT_EQ (MyTimer::getNumberOfInstances(), 1);
+    ASSERT_NE (EditorLink::getRunningTimer(), nullptr);
     EXPECT_TRUE (EditorLink::getRunningTimer()->isTimerRunning());
+    EXPECT_EQ (EditorLink::getRunningTimer()->getTimerInterval(), MyTimer::busyPeriodMs);
     first.close();
+    EXPECT_EQ (MyTimer::getNumberOfInstances(), 1);
     EXPECT_TRUE (EditorLink::getRunningTimer()->isTimerRunning()) << "closing an editor leaves the running timer";
 }
 

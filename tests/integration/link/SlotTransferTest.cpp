@@ -199,20 +199,31 @@ TEST (SlotTransfer, SlotOutsideTheRangeSendsTheCurrentSlot)
     EXPECT_FALSE (unit.protocol().getSlot (0).valid);
 }
 
-TEST (SlotTransfer, FingerprintFollowsImageAndTexts)
+TEST (SlotTransfer, BitwigsFactorySlotArrivesAsRecordedWithTheFingerprintWorkedOutApart)
 {
     LinkFixture link;
+    SimulatedController unit (link.bus(), PortNaming::linuxStyle);
     link.setSlotDaw (0, 1);
     link.encode (0);
-    const auto original = NsQ7mira::computeSlotHash (0);
-    EXPECT_EQ (original, NsQ7mira::computeSlotHash (0));
-    EXPECT_GE (original, 0);
+    ASSERT_TRUE (link.host().sendToDevice (0).wasOk());
 
+    const auto held = unit.protocol().getSlot (0);
+    ASSERT_TRUE (held.valid) << unit.protocol().getRejections().joinIntoString ("; ").toStdString();
+    const auto difference = differenceFromRecorded (held, recordedBitwigFactorySlot());
+    EXPECT_TRUE (difference.isEmpty()) << difference << "\nWhat the unit holds now:\n"
+                                       << recordOfSlot (unit.protocol(), 0);
+
+    // tests/fingerprints/fingerprints.py works the fingerprint out from the recorded slot.
+    const std::int32_t fingerprint = 6568656;
+    EXPECT_EQ (NsQ7mira::computeSlotHash (0), fingerprint);
+    EXPECT_EQ (linkState().slotHash[0], fingerprint);
+    EXPECT_EQ (held.fingerprint, fingerprint & 0x7F);
+
+    // One character of one text, or one bit of the image's last byte, changes it.
     auto& slot = ordel::slotImages().slots[0];
     slot.texts[79][5] = (std::uint8_t) (slot.texts[79][5] == 'A' ? 'B' : 'A');
     const auto textChanged = NsQ7mira::computeSlotHash (0);
-    EXPECT_NE (textChanged, original);
-
+    EXPECT_NE (textChanged, fingerprint);
     slot.packed[1807] = (std::uint8_t) (slot.packed[1807] ^ 1);
     EXPECT_NE (NsQ7mira::computeSlotHash (0), textChanged);
 }

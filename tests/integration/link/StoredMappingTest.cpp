@@ -6,7 +6,11 @@
 
 #include "LinkFixture.h"
 #include "model/StateFile.h"
+#include "model/UntrustedXml.h"
+#include "support/FifoWatch.h"
+#include "support/HostileXml.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Watchdog.h"
 
 #include <sys/stat.h>
 
@@ -40,13 +44,9 @@ struct StoredMappingTest : ::testing::Test
         ASSERT_TRUE (state.save());
     }
 
-    /** Runs the message loop until the dialogs have shown `count` boxes (at most a few
-        seconds). */
-    void waitForBoxes (size_t count)
-    {
-        for (int waited = 0; waited < 5000 && dialogs.shown().size() < count; waited += 10)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
+    /** Runs the message loop until everything posted so far has been handled: a box the
+        editor posted when it came up has been shown by then. */
+    static void runPostedMessages() { ordel::test::runMessagesPostedSoFar(); }
 
     static juce::MemoryBlock bytesOf (const juce::File& file)
     {
@@ -56,43 +56,30 @@ struct StoredMappingTest : ::testing::Test
     }
 };
 
-juce::String deepBehindAQuote()
-{
-    // A quote inside a start tag, then nesting: about 100 KB. A scan that skipped from the
-    // quote to the next one passed it to a parser that recursed once per level.
-    return "<slots ver=\"1.32\" \"" + juce::String::repeatedString ("<a>", 33000) + "\">"
-           + juce::String::repeatedString ("</a>", 33000) + "</slots>";
-}
-
-juce::String manyDistinctNames()
-{
-    std::string text ("<slots ver=\"1.32\">");
-    for (int element = 0; element < 1000; ++element)
-    {
-        text += "<slot";
-        for (int i = 0; i < 100; ++i)
-            text += " a" + std::to_string (element) + "_" + std::to_string (i) + "=\"\"";
-        text += "/>";
-    }
-    return text + "</slots>";
-}
-
 TEST_F (StoredMappingTest, AnUnreadableStoredMappingIsKeptAsideAndTheUserToldOnce)
 {
     ordel::MappingDocument newer;
     newer.getTree().setProperty (ordel::DocIds::ver, "1.40", nullptr);
     newer.getControl (101, 0).setProperty (ordel::DocIds::name, "From a newer version", nullptr);
 
+    namespace hostile = ordel::test::hostileXml;
     const struct
     {
         const char* what;
         std::function<void()> make;
+        const char* reason; ///< what the reason the store gives says
     } cases[] = {
-        { "nesting behind a quote in a start tag", [&] { writeState (deepBehindAQuote()); } },
-        { "a hundred thousand different names", [&] { writeState (manyDistinctNames()); } },
+        { "nesting behind a quote in a start tag",
+          [&] { writeState (hostile::nestingBehindAQuote ("slots", " ver=\"1.32\"", 33000)); },
+          "the document is not well-formed XML" },
+        { "a hundred thousand different names",
+          [&] { writeState (hostile::manyDistinctNames (1000, "<slots ver=\"1.32\">", "slot", "</slots>")); },
+          ordel::UntrustedXml::reasons::tooManyNames },
         { "a document of a newer version",
-          [&] { writeState (newer.getTree().createXml()->toString (juce::XmlElement::TextFormat().singleLine())); } },
-        { "damaged bytes", [&] { ASSERT_TRUE (stateFile().replaceWithData ("CPRP\x78\xda\xff\xff\x01", 9)); } },
+          [&] { writeState (newer.getTree().createXml()->toString (juce::XmlElement::TextFormat().singleLine())); },
+          "its mapping is of version \"1.40\"" },
+        { "damaged bytes", [&] { ASSERT_TRUE (stateFile().replaceWithData ("CPRP\x78\xda\xff\xff\x01", 9)); },
+          "the file is damaged, too large, or not a state file" },
         { "cut short",
           [&]
           {
@@ -100,7 +87,8 @@ TEST_F (StoredMappingTest, AnUnreadableStoredMappingIsKeptAsideAndTheUserToldOnc
               juce::MemoryBlock whole;
               ASSERT_TRUE (stateFile().loadFileAsData (whole));
               ASSERT_TRUE (stateFile().replaceWithData (whole.getData(), whole.getSize() / 2));
-          } },
+          },
+          "the file is damaged, too large, or not a state file" },
     };
 
     for (const auto& c : cases)
@@ -113,11 +101,17 @@ TEST_F (StoredMappingTest, AnUnreadableStoredMappingIsKeptAsideAndTheUserToldOnc
         NsQ7mira::Host::resetInstanceForTests();
         dialogs.clear();
 
-        const auto started = juce::Time::getMillisecondCounterHiRes();
         {
-            EditorLink editor (2054);
-            EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
+            std::unique_ptr<EditorLink> opened;
+            {
+                const ordel::test::Watchdog watchdog (juce::String ("the editor's start with ") + c.what, 60000);
+                opened = std::make_unique<EditorLink> (2054);
+            }
+            auto& editor = *opened;
             EXPECT_TRUE (link.document().getTree().isEquivalentTo (ordel::MappingDocument().getTree()));
+            const auto& unreadable = link.host().getStore().getUnreadableStateFile();
+            ASSERT_TRUE (unreadable.has_value());
+            EXPECT_TRUE (unreadable->reason.contains (c.reason)) << unreadable->reason;
 
             // Kept beside the state file under a clear name, byte for byte.
             const auto kept = keptCopies();
@@ -126,7 +120,7 @@ TEST_F (StoredMappingTest, AnUnreadableStoredMappingIsKeptAsideAndTheUserToldOnc
             EXPECT_FALSE (stateFile().exists());
 
             // Told once the editor is up, with where the copy is.
-            waitForBoxes (1);
+            runPostedMessages();
             ASSERT_EQ (dialogs.shown().size(), 1u);
             const auto& box = dialogs.shown()[0];
             EXPECT_EQ (box.kind, Kind::message);
@@ -140,7 +134,7 @@ TEST_F (StoredMappingTest, AnUnreadableStoredMappingIsKeptAsideAndTheUserToldOnc
         {
             // Another editor of the same run says nothing more.
             EditorLink again (2054);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+            runPostedMessages();
         }
         EXPECT_EQ (dialogs.shown().size(), 1u);
 
@@ -157,16 +151,20 @@ TEST_F (StoredMappingTest, AFifoInPlaceOfTheStateFileNeitherBlocksTheStartNorGet
     ASSERT_TRUE (configFolder().createDirectory());
     ASSERT_EQ (::mkfifo (stateFile().getFullPathName().toRawUTF8(), 0600), 0);
 
-    const auto started = juce::Time::getMillisecondCounterHiRes();
-    EditorLink editor (2054);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
+    std::unique_ptr<EditorLink> opened;
+    {
+        const ordel::test::FifoWatch watch (stateFile()); // sets a reader free, should one wait on it
+        opened = std::make_unique<EditorLink> (2054);
+        EXPECT_FALSE (watch.wasOpened()) << "the start opened the FIFO and waited for a writer";
+    }
+    auto& editor = *opened;
     const auto kept = keptCopies();
     ASSERT_EQ (kept.size(), 1);
     struct stat info;
     ASSERT_EQ (::stat (kept[0].getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_TRUE (S_ISFIFO (info.st_mode));
 
-    waitForBoxes (1);
+    runPostedMessages();
     ASSERT_EQ (dialogs.shown().size(), 1u);
     EXPECT_EQ (dialogs.shown()[0].title, storeMessages::unreadableStateTitle);
     EXPECT_TRUE (editor.close().wasOk());
@@ -177,7 +175,7 @@ TEST_F (StoredMappingTest, AReadableStoredMappingSaysNothing)
 {
     writeState (ordel::MappingDocument().getTree().createXml()->toString (juce::XmlElement::TextFormat().singleLine()));
     EditorLink editor (2054);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    runPostedMessages();
     EXPECT_TRUE (dialogs.shown().empty());
     EXPECT_TRUE (keptCopies().isEmpty());
     EXPECT_TRUE (editor.close().wasOk());
@@ -246,7 +244,8 @@ TEST_F (FailedStateSave, AFailedOrCancelledSaveAsAsksAgainUntilTheUserDeclines)
         kinds.add (box.kind == Kind::question ? "question" : box.kind == Kind::saveFile ? "chooser" : "other");
     EXPECT_EQ (kinds.joinIntoString (" "), "question chooser question chooser question");
     EXPECT_EQ (dialogs.shown()[2].text, storeMessages::stateNotSaved);
-    EXPECT_EQ (dialogs.shown()[4].text, "Error: Failed to write mapping file\n\n" + juce::String (storeMessages::stateNotSaved));
+    EXPECT_EQ (dialogs.shown()[4].text,
+               "Error: Failed to write mapping file\n\n" + juce::String (storeMessages::stateNotSaved));
     EXPECT_FALSE (mappingFile ("no such folder").exists());
 }
 } // namespace

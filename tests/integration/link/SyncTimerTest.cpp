@@ -59,13 +59,20 @@ TEST_P (SyncTimer, OneEditReachesTheControllerExactlyAsEncoded)
     for (int t = 0; t < ControllerProtocol::numTexts; ++t)
         EXPECT_EQ (stored.texts[(size_t) t], encoded.getText (t)) << t;
 
-    // Position 16 holds the shortcut: 41 16 40 00 40 00, packed with the status split.
+    // Position 16 holds the shortcut: 41 16 40 00 40 00, packed with the status split, and
+    // its text; everything else is Bitwig's factory slot as recorded.
     const auto* record = stored.packedImage.data() + 16 * 8;
-    EXPECT_EQ (juce::String::toHexString (record, 7), "41 01 06 40 00 40 00");
-    EXPECT_EQ (stored.texts[16].substring (1).trim(), "Ctrl S");
+    EXPECT_EQ (juce::String::toHexString (record, 8), "41 01 06 40 00 40 00 00");
+    // " Ctrl S" ends within the first line (bit 2 clear), with the blanks trimmed both lines
+    // have an even length (bits 1 and 0 set): layout 3.
+    EXPECT_EQ (stored.texts[16], "\x03 Ctrl S         ");
+    const auto difference = differenceFromRecorded (stored, recordedBitwigFactorySlot(), { 16 });
+    EXPECT_TRUE (difference.isEmpty()) << difference;
     EXPECT_EQ (stored.slotDawByte, 0 * 32 + 1);
-    EXPECT_EQ (stored.fingerprint, linkState().slotHash[0] & 0x7F);
-    EXPECT_EQ (linkState().slotHash[0], NsQ7mira::computeSlotHash (0));
+    // Worked out by tests/fingerprints/fingerprints.py from the recorded slot and this edit.
+    const std::int32_t fingerprint = 9723405;
+    EXPECT_EQ (linkState().slotHash[0], fingerprint);
+    EXPECT_EQ (stored.fingerprint, fingerprint & 0x7F);
     EXPECT_FALSE (linkState().slotPending[0]);
     EXPECT_FALSE (ordel::slotFlags().slotChanged[0]);
     EXPECT_EQ (unit.protocol().getAnnouncements()[4], 1);

@@ -1,5 +1,8 @@
 #include "platform/ProcessRunner.h"
 
+#include "support/ProcessState.h"
+#include "support/Watchdog.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -56,17 +59,18 @@ TEST (SystemProcessRunner, AQuickToolIsNotTakenForAHangingOne)
         ASSERT_EQ (output.exitCode, 0) << run;
         ASSERT_EQ (output.standardOutput, "done\n") << run;
     }
+
+    // Nor is one that takes its time, quietly, well inside its limit: the runner waits for it.
+    const auto slow = makeSystemProcessRunner()->run ({ "sh", "-c", "sleep 1; echo done" }, 60000);
+    EXPECT_FALSE (slow.timedOut);
+    EXPECT_EQ (slow.exitCode, 0);
+    EXPECT_EQ (slow.standardOutput, "done\n");
 }
 } // namespace
 
 namespace
 {
-/** Whether a process is gone (or only a zombie waiting for a parent that never reaps). */
-bool hasEnded (int pid)
-{
-    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
-    return stat.isEmpty() || stat.fromLastOccurrenceOf (")", false, false).trimStart().startsWithChar ('Z');
-}
+using ordel::test::processEnds;
 
 int readPid (const juce::File& file)
 {
@@ -91,65 +95,75 @@ struct ProcessTree : ::testing::Test
     juce::String pidPath() const { return pidFile.getFullPathName().quoted ('\''); }
 };
 
-double millisecondsSince (double start) { return juce::Time::getMillisecondCounterHiRes() - start; }
 } // namespace
 
 // A tool that starts a program of its own (any wrapper script does) must not outlast its
 // time limit through it: the child holds the output open, and killing the tool alone left
-// the read waiting for as long as the child lived.
+// the read waiting for as long as the child lived. The children here would live for five
+// minutes: the runner returning at all shows it did not wait for them, and each is gone.
 TEST_F (ProcessTree, TheToolAndItsChildrenEndAtTheTimeLimit)
 {
     const juce::String scripts[] {
-        "sleep 30 & echo $! > " + pidPath() + "; echo started; wait",
-        "echo started; sh -c 'echo $$ > " + pidFile.getFullPathName() + "; exec sleep 30'; echo never",
+        "sleep 300 & echo $! > " + pidPath() + "; echo started; wait",
+        "echo started; sh -c 'echo $$ > " + pidFile.getFullPathName() + "; exec sleep 300'; echo never",
     };
     for (const auto& script : scripts)
     {
         SCOPED_TRACE (script);
         pidFile.deleteFile();
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        const auto output = makeSystemProcessRunner()->run ({ "sh", "-c", script }, 2000);
-        const auto took = millisecondsSince (start);
+        ordel::platform::ProcessOutput output;
+        {
+            const ordel::test::Watchdog watchdog ("a tool with a child, run with a limit of 2 s", 60000);
+            output = makeSystemProcessRunner()->run ({ "sh", "-c", script }, 2000);
+        }
         EXPECT_TRUE (output.timedOut);
         EXPECT_EQ (output.exitCode, -1);
         EXPECT_EQ (output.standardOutput, "started\n");
-        EXPECT_GE (took, 1900.0);
-        EXPECT_LT (took, 4000.0);
         const auto helper = readPid (pidFile);
         ASSERT_GT (helper, 0);
-        for (int waited = 0; waited < 2000 && !hasEnded (helper); waited += 10)
-            juce::Thread::sleep (10);
-        EXPECT_TRUE (hasEnded (helper)) << "the tool's child lives on";
+        EXPECT_TRUE (processEnds (helper)) << "the tool's child lives on";
     }
 }
 
 // The group kill misses a tool that has left its group; the wait for it then waited for as
 // long as the tool lived.
-TEST (SystemProcessRunner, AToolThatLeftItsProcessGroupStillEndsAtTheTimeLimit)
+TEST_F (ProcessTree, AToolThatLeftItsProcessGroupStillEndsAtTheTimeLimit)
 {
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    const auto output = makeSystemProcessRunner()->run (
-        { "perl", "-e", "setpgrp (0, getpgrp (getppid())) or die; $| = 1; print \"moved\\n\"; sleep 60" }, 500);
-    EXPECT_LT (millisecondsSince (start), 5000.0);
+    ordel::platform::ProcessOutput output;
+    {
+        const ordel::test::Watchdog watchdog ("a tool outside its process group, run with a limit of 0.5 s", 60000);
+        output = makeSystemProcessRunner()->run (
+            { "perl", "-e",
+              "setpgrp (0, getpgrp (getppid())) or die; $| = 1; open (my $f, '>', '" + pidFile.getFullPathName()
+                  + "') or die; print $f \"$$\\n\"; close ($f); "
+                    "print \"moved\\n\"; sleep 300" },
+            500);
+    }
     EXPECT_TRUE (output.timedOut);
     EXPECT_EQ (output.exitCode, -1);
     EXPECT_EQ (output.standardOutput, "moved\n");
+    // The tool itself was killed and reaped.
+    const auto tool = readPid (pidFile);
+    ASSERT_GT (tool, 0);
+    EXPECT_TRUE (processEnds (tool)) << "the tool lives on";
 }
 
 TEST_F (ProcessTree, AHelperLeftBehindHoldingTheOutputDoesNotHoldTheCaller)
 {
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    const auto output = makeSystemProcessRunner()->run (
-        { "sh", "-c", "echo 'Response status = 0 (0x0) Success.'; sleep 30 & echo $! > " + pidPath() + "; exit 4" },
-        60000);
-    EXPECT_LT (millisecondsSince (start), 3000.0);
+    // The helper would live for five minutes, past the tool's limit and the watchdog's.
+    ordel::platform::ProcessOutput output;
+    {
+        const ordel::test::Watchdog watchdog ("a tool that left a helper holding its output", 60000);
+        output = makeSystemProcessRunner()->run (
+            { "sh", "-c",
+              "echo 'Response status = 0 (0x0) Success.'; sleep 300 & echo $! > " + pidPath() + "; exit 4" },
+            120000);
+    }
     EXPECT_FALSE (output.timedOut);
     EXPECT_EQ (output.exitCode, 4);
     EXPECT_EQ (output.standardOutput, "Response status = 0 (0x0) Success.\n");
     const auto helper = readPid (pidFile);
-    for (int waited = 0; waited < 2000 && !hasEnded (helper); waited += 10)
-        juce::Thread::sleep (10);
-    EXPECT_TRUE (hasEnded (helper)) << "the helper lives on";
+    EXPECT_TRUE (processEnds (helper)) << "the helper lives on";
 }
 
 TEST (SystemProcessRunner, OutputIsKeptToItsHeadAndTail)

@@ -3,7 +3,9 @@
 
 #include "sim/BlhostStandinFolder.h"
 #include "support/BuiltFiles.h"
+#include "support/ProcessState.h"
 #include "support/TestServices.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -351,32 +353,40 @@ TEST_F (BlhostFlashTest, AFirmwareNamedLikeAHomeFolderIsWorkedOnInTheCache)
 }
 
 // A tool installed behind a wrapper script that leaves a helper of its own running with the
-// output open: the flashing goes on when the tool has answered.
+// output open: the flashing goes on when the tool has answered. Each helper would live for
+// five minutes: the flashing ending at all shows no run waited for one, and each is gone.
 TEST_F (BlhostFlashTest, AHelperTheToolLeavesBehindDoesNotHoldTheFlashing)
 {
-    const auto pidFile = services.root().getChildFile ("helper.pid");
-    services.settings().blhostTool =
-        wrapper ("blhost", "\"" + standinExecutable().getFullPathName() + "\" \"$@\"\nstatus=$?\nsleep 30 &\necho $! > '"
-                               + pidFile.getFullPathName() + "'\nexit $status");
+    const auto pidFile = services.root().getChildFile ("helpers.pid");
+    services.settings().blhostTool = wrapper ("blhost", "\"" + standinExecutable().getFullPathName()
+                                                            + "\" \"$@\"\nstatus=$?\nsleep 300 &\necho $! >> '"
+                                                            + pidFile.getFullPathName() + "'\nexit $status");
 
     const auto firmware = writeFirmware ("q7_mira_v1.05.bin", 2000);
-    const auto started = juce::Time::getMillisecondCounterHiRes();
-    const auto result = flashWithBlhost (firmware.getFullPathName(), 1);
+    juce::Result result = juce::Result::ok();
+    {
+        const ordel::test::Watchdog watchdog ("flashing with a tool that leaves helpers behind", 60000);
+        result = flashWithBlhost (firmware.getFullPathName(), 1);
+    }
+    juce::StringArray helpers;
+    helpers.addLines (pidFile.loadFileAsString().trim());
+    for (const auto& pid : helpers)
+        if (!ordel::test::processEnds (pid.getIntValue()))
+        {
+            ADD_FAILURE() << "the helper " << pid << " of a run lives on";
+            ::kill (pid.getIntValue(), SIGKILL);
+        }
     ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
     EXPECT_EQ (commandsRun(), (std::vector<std::string> { "flash-erase-region", "write-memory", "get-property",
                                                           "read-memory", "reset" }));
-    // Five runs and their pauses (a hundredth of their length here): seconds, where each
-    // run waited for its helper's 30 s before.
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 15000.0);
-    if (const auto pid = pidFile.loadFileAsString().trim().getIntValue(); pid > 0)
-        ::kill (pid, SIGKILL);
+    EXPECT_EQ (helpers.size(), 5);
 }
 
 // A tool that prints more than is kept still has its result read from the end.
 TEST_F (BlhostFlashTest, AToolThatTalksAtLengthIsReadToItsResult)
 {
-    services.settings().blhostTool = wrapper (
-        "blhost", "head -c 20000000 /dev/zero | tr '\\000' '.'\nexec \"" + standinExecutable().getFullPathName() + "\" \"$@\"");
+    services.settings().blhostTool = wrapper ("blhost", "head -c 20000000 /dev/zero | tr '\\000' '.'\nexec \""
+                                                            + standinExecutable().getFullPathName() + "\" \"$@\"");
     EXPECT_EQ (runBlhost ("keep"), 1);
     standin::setFaults (folder(), { standin::faultNoResponse });
     EXPECT_EQ (runBlhost ("keep"), 0);

@@ -39,8 +39,6 @@ protected:
 
     static std::vector<std::uint8_t> contentOf (const juce::File& file) { return ordel::test::readFileBytes (file); }
 
-    static double progressFor (int k, int size) { return 0.8 + 0.2 * k / (double) (size + 3); }
-
     ordel::test::TestServices services { clockScale };
     SimulatedMidiBootloader device { services.bus() };
     RecordingListener listener;
@@ -68,11 +66,12 @@ TEST_F (BootloaderUploadTest, ImageOfOneBlock)
     EXPECT_EQ (device.getMessageCount(), 3 * 18 + 530);
 
     EXPECT_EQ (listener.labels, juce::StringArray ({ "Connecting...", "Erasing...", "Installing...", "Resetting..." }));
-    const std::vector<double> expected { progressFor (0, 512), progressFor (1, 512), progressFor (2, 512),
-                                         progressFor (512, 512) };
+    // The upload has the last fifth of the bar: 0.8 + 0.2 k / (512 + 3) for k = 0 (connect),
+    // 1 (erase), 2 (install) and 512 (the block sent).
+    const std::vector<double> expected { 0.8, 0.800388349515, 0.800776699029, 0.998834951456 };
     ASSERT_EQ (listener.progressValues.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_DOUBLE_EQ (listener.progressValues[i], expected[i]);
+        EXPECT_NEAR (listener.progressValues[i], expected[i], 1e-12) << i;
 }
 
 TEST_F (BootloaderUploadTest, PartialLastBlockIsZeroFilled)
@@ -87,8 +86,12 @@ TEST_F (BootloaderUploadTest, PartialLastBlockIsZeroFilled)
     auto expected = contentOf (file);
     expected.resize (1024, 0);
     EXPECT_EQ (device.getFlashedImage(), expected);
-    ASSERT_FALSE (listener.progressValues.empty());
-    EXPECT_DOUBLE_EQ (listener.progressValues.back(), 0.8 + 0.2 * 1024 / 516.0); // beyond a full bar
+    // 0.8 + 0.2 k / 516 for k = 0, 1, 2, 512; the second block ends at k = 1024, past the
+    // image's 513 bytes, where the bar is full and goes no further.
+    const std::vector<double> progress { 0.8, 0.800387596899, 0.800775193798, 0.998449612403, 1.0 };
+    ASSERT_EQ (listener.progressValues.size(), progress.size());
+    for (size_t i = 0; i < progress.size(); ++i)
+        EXPECT_NEAR (listener.progressValues[i], progress[i], 1e-12) << i;
 }
 
 TEST_F (BootloaderUploadTest, BlockNumbersWrapAfter256)
@@ -100,6 +103,12 @@ TEST_F (BootloaderUploadTest, BlockNumbersWrapAfter256)
     handler.loadFirmware (file);
 
     ASSERT_TRUE (handler.upload().wasOk());
+    // 3 reports before the blocks and one after each; the bar only ever grows, and the last
+    // block, sent whole past the image's end, fills it and no more.
+    ASSERT_EQ (listener.progressValues.size(), 3u + 258u);
+    for (size_t i = 1; i < listener.progressValues.size(); ++i)
+        EXPECT_GE (listener.progressValues[i], listener.progressValues[i - 1]) << i;
+    EXPECT_EQ (listener.progressValues.back(), 1.0);
     const auto numbers = device.getBlockNumbers();
     ASSERT_EQ (numbers.size(), 258u);
     EXPECT_EQ (numbers[255], 255);
@@ -126,7 +135,7 @@ TEST_F (BootloaderUploadTest, EveryReplyCase)
         const char* title;
         Faults faults;
         const char* message; ///< empty: success
-        int pollRounds; ///< the failure may come only after this many full waits of 150 polls
+        int fullWaits; ///< waits of 150 polls 33 ms apart that ran to their end without a reply
     } cases[] = {
         { "all answered", {}, "", 0 },
         { "no connect reply", with ([] (Faults& f) { f.noConnectReply = true; }), "Could not connect to hardware", 1 },
@@ -137,6 +146,7 @@ TEST_F (BootloaderUploadTest, EveryReplyCase)
         { "no reset reply", with ([] (Faults& f) { f.noResetReply = true; }), "", 1 },
         { "late replies", with ([] (Faults& f) { f.replyDelayMs = 20; }), "", 0 },
     };
+    constexpr int pollsMs = 150 * 33;
     for (const auto& c : cases)
     {
         ordel::test::TestServices local (clockScale);
@@ -146,12 +156,11 @@ TEST_F (BootloaderUploadTest, EveryReplyCase)
         handler.open ("Vantor firmware upgrade");
         handler.loadFirmware (file);
 
-        const auto started = juce::Time::getMillisecondCounterHiRes();
         const auto result = handler.upload();
-        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
 
         EXPECT_EQ (result.getErrorMessage(), c.message) << c.title;
-        EXPECT_GE (elapsed, c.pollRounds * 150 * 33 * clockScale * 0.9) << c.title;
+        EXPECT_EQ (local.clock().count (ordel::test::RecordingClock::Kind::pumpedWaitUntil, pollsMs), c.fullWaits)
+            << c.title;
         auto& r = bootloaderReplies();
         EXPECT_FALSE (r.connected || r.eraseDone || r.blockReceived || r.resetDone || r.refused) << c.title;
         if (juce::String (c.message).isEmpty())

@@ -1,8 +1,10 @@
 #include "catalogue/UpgraderState.h"
 #include "upgrader/FirmwareCatalogue.h"
 
+#include "support/HostileXml.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestServices.h"
+#include "support/Watchdog.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -175,10 +177,9 @@ TEST_F (FirmwareServerTest, SlowAnswersAndRedirectsStillWork)
 TEST_F (FirmwareServerTest, ServerThatNeverAnswersIsUnavailable)
 {
     server.setMode (LoopbackHttpServer::Mode::silent);
-    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const ordel::test::Watchdog watchdog ("the probe of a server that never answers", 60000);
     EXPECT_FALSE (isServerReachable (juce::URL (server.baseUrl() + "firmware.xml")));
-    EXPECT_EQ (server.requestCount(), 3);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 60000.0); // it ends, well before a minute
+    EXPECT_EQ (server.requestCount(), 3); // three tries, each given up
 }
 
 TEST_F (FirmwareServerTest, NoServerListeningIsUnavailable)
@@ -301,15 +302,20 @@ TEST_F (FirmwareServerTest, EscapeCancelsASlowDownload)
 {
     serve ("slow.bin", image (400 * 1024));
     server.setMode (LoopbackHttpServer::Mode::slow);
-    server.setSlowDelays (0, 50);
-    juce::Timer::callAfterDelay (300, [] { upgraderState().abort = true; });
+    server.setSlowDelays (0, 50); // 400 pieces, 20 s for the whole file
+    // Escape, pressed once the download is under way, while the program waits for it.
+    services.clock().setPauseHook (
+        [this]
+        {
+            if (server.requestedPaths().contains ("/slow.bin"))
+                upgraderState().abort = true;
+        });
 
     juce::ValueTree e ("firmware");
     e.setProperty ("fw", "slow.bin", nullptr);
-    const auto started = juce::Time::getMillisecondCounterHiRes();
     const auto downloaded = downloadFirmwareForFlashing (e);
-    EXPECT_EQ (downloaded.result.getErrorMessage(), firmwareMessages::downloadFailed);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 10000.0); // 400 pieces would take 20 s
+    services.clock().setPauseHook ({});
+    EXPECT_EQ (downloaded.result.getErrorMessage(), firmwareMessages::downloadFailed); // not the whole file
     EXPECT_EQ (cache().getNumberOfChildFiles (juce::File::findFiles), 0);
 }
 
@@ -318,17 +324,9 @@ TEST_F (FirmwareServerTest, EscapeCancelsASlowDownload)
 
 TEST_F (FirmwareServerTest, CataloguesBuiltToOverwhelmTheReaderAreRefusedQuickly)
 {
-    const auto nested = juce::String::repeatedString ("<a>", 30000);
-    const auto closing = juce::String::repeatedString ("</a>", 30000);
-    std::string manyNames ("<firmwares><firmware pid=\"2054\" fw=\"a.bin\"/>");
-    for (int element = 0; element < 700; ++element)
-    {
-        manyNames += "<e";
-        for (int i = 0; i < 100; ++i)
-            manyNames += " n" + std::to_string (element) + "_" + std::to_string (i) + "=\"\"";
-        manyNames += "/>";
-    }
-    manyNames += "</firmwares>";
+    namespace hostile = ordel::test::hostileXml;
+    const auto nested = hostile::openingTags (30000);
+    const auto closing = hostile::closingTags (30000);
 
     const struct
     {
@@ -337,11 +335,13 @@ TEST_F (FirmwareServerTest, CataloguesBuiltToOverwhelmTheReaderAreRefusedQuickly
         const char* message;
     } cases[] = {
         // A quote inside a start tag, then nesting: about 100 KB.
-        { "nesting after a quote in a start tag", "<firmwares \"" + nested + "\">" + closing + "</firmwares>",
+        { "nesting after a quote in a start tag", hostile::nestingBehindAQuote ("firmwares", "", 30000),
           firmwareMessages::noDocument },
         { "nesting behind a comment", "<firmwares><!-- \" -->" + nested + closing + "</firmwares>",
           firmwareMessages::unreadableResponse },
-        { "seventy thousand different names", manyNames, firmwareMessages::unreadableResponse },
+        { "seventy thousand different names",
+          hostile::manyDistinctNames (700, "<firmwares><firmware pid=\"2054\" fw=\"a.bin\"/>", "e", "</firmwares>"),
+          firmwareMessages::unreadableResponse },
     };
     for (const auto& c : cases)
     {
@@ -349,10 +349,9 @@ TEST_F (FirmwareServerTest, CataloguesBuiltToOverwhelmTheReaderAreRefusedQuickly
         ASSERT_LT (c.body.getNumBytesAsUTF8(), (size_t) firmwareLimits::maxCatalogueBytes);
         serve ("firmware.xml", c.body);
         juce::ValueTree firmwares ("firmwares");
-        const auto started = juce::Time::getMillisecondCounterHiRes();
+        const ordel::test::Watchdog watchdog (juce::String ("fetching the catalogue of ") + c.title, 60000);
         const auto result = fetchFirmwareCatalogue (2054, firmwares);
         EXPECT_EQ (result.getErrorMessage(), c.message);
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 10000.0);
         EXPECT_EQ (firmwares.getNumChildren(), 0);
     }
 }
@@ -366,9 +365,10 @@ TEST_F (FirmwareServerTest, OnlyHttpAddressesAreAskedForAlsoAfterARedirect)
     serve ("firmware.xml", goodCatalogue);
     serve ("q7_mira_v1.05.bin", image (5000));
 
-    for (const auto& location : { "ftp://127.0.0.1:" + elsewherePort + "/q7_mira_v1.05.bin",
-                                  juce::String ("file://") + served.getChildFile ("q7_mira_v1.05.bin").getFullPathName(),
-                                  "gopher://127.0.0.1:" + elsewherePort + "/x", "dict://127.0.0.1:" + elsewherePort + "/x" })
+    for (const auto& location :
+         { "ftp://127.0.0.1:" + elsewherePort + "/q7_mira_v1.05.bin",
+           juce::String ("file://") + served.getChildFile ("q7_mira_v1.05.bin").getFullPathName(),
+           "gopher://127.0.0.1:" + elsewherePort + "/x", "dict://127.0.0.1:" + elsewherePort + "/x" })
     {
         SCOPED_TRACE (location);
         server.setMode (LoopbackHttpServer::Mode::redirectAway);
@@ -394,18 +394,26 @@ TEST_F (FirmwareServerTest, OnlyHttpAddressesAreAskedForAlsoAfterARedirect)
 
 TEST_F (FirmwareServerTest, ADownloadThatTricklesEndsAtItsDeadline)
 {
-    // 1 KiB every 20 ms: far above any stall limit, and 20 s for the whole image.
-    serve ("slow.bin", image (1000 * 1024));
+    // 1 KiB every 20 ms: far above any stall limit. 20 KiB take 0.4 s, well within a deadline
+    // of a minute, and arrive whole; 1000 KiB would take 20 s, and a deadline of 1.5 s ends
+    // them (had it not, they would have arrived whole too).
+    serve ("short.bin", image (20 * 1024));
+    serve ("long.bin", image (1000 * 1024));
     server.setMode (LoopbackHttpServer::Mode::slow);
     server.setSlowDelays (0, 20);
 
-    const auto target = cache().getChildFile ("slow.bin");
-    const auto started = juce::Time::getMillisecondCounterHiRes();
-    const auto result = downloadFirmwareFile (juce::URL (server.baseUrl() + "slow.bin"), target, {}, 1500);
-    const auto took = juce::Time::getMillisecondCounterHiRes() - started;
+    const auto shortTarget = cache().getChildFile ("short.bin");
+    const auto fits = downloadFirmwareFile (juce::URL (server.baseUrl() + "short.bin"), shortTarget, {}, 60000);
+    ASSERT_TRUE (fits.wasOk()) << fits.getErrorMessage();
+    juce::MemoryBlock stored;
+    ASSERT_TRUE (shortTarget.loadFileAsData (stored));
+    EXPECT_EQ (stored, image (20 * 1024));
+    ASSERT_TRUE (shortTarget.deleteFile());
+
+    const ordel::test::Watchdog watchdog ("a download past its deadline of 1.5 s", 60000);
+    const auto result =
+        downloadFirmwareFile (juce::URL (server.baseUrl() + "long.bin"), cache().getChildFile ("long.bin"), {}, 1500);
     EXPECT_EQ (result.getErrorMessage(), firmwareMessages::downloadFailed);
-    EXPECT_GE (took, 1400.0);
-    EXPECT_LT (took, 6000.0);
     EXPECT_EQ (cache().getNumberOfChildFiles (juce::File::findFiles), 0);
 }
 

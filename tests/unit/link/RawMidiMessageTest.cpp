@@ -17,7 +17,7 @@ juce::String bytesOf (const RawMidiMessage& read)
 struct Case
 {
     const char* text;
-    const char* expected; ///< the bytes sent, or "refused: <the start of the message>"
+    const char* expected; ///< the bytes sent, or "refused: <the message>"
 };
 
 TEST (RawMidiMessage, ReadsPairsOfHexDigitsIntoOneWholeMessage)
@@ -33,8 +33,7 @@ TEST (RawMidiMessage, ReadsPairsOfHexDigitsIntoOneWholeMessage)
         { "90 GG 7F", "90 00 7F" },
     };
     for (const auto& c : cases)
-        EXPECT_TRUE (bytesOf (RawMidiMessage::parse (c.text)).startsWith (c.expected))
-            << c.text << " gave " << bytesOf (RawMidiMessage::parse (c.text));
+        EXPECT_EQ (bytesOf (RawMidiMessage::parse (c.text)), c.expected) << c.text;
 }
 
 TEST (RawMidiMessage, RefusesWhatIsNotAWholeMessageWithAReason)
@@ -44,24 +43,24 @@ TEST (RawMidiMessage, RefusesWhatIsNotAWholeMessageWithAReason)
         { "F01203 100501 0203F", "refused: Wrong length!" },
         { "", "refused: No MIDI data to send." },
         { "   ", "refused: No MIDI data to send." },
-        { "3C 7F", "refused: Not a MIDI message: it must begin with a status byte" },
-        { "9G 3C 7F", "refused: Not a MIDI message: it must begin with a status byte (80 to FF), not 09" },
-        { "F0 12 03", "refused: Not a MIDI message: a system-exclusive message must end with F7" },
-        { "F0 12 90 F7", "refused: Not a MIDI message: byte 3 (90) is not a data byte" },
-        { "90 3C", "refused: Not a MIDI message: 90 takes 3 byte(s) in all, the text has 2" },
-        { "90 3C 7F 40", "refused: Not a MIDI message: 90 takes 3 byte(s) in all, the text has 4" },
-        { "90 BC 7F", "refused: Not a MIDI message: byte 2 (BC) is not a data byte" },
-        { "F7", "refused: Not a MIDI message: F7 takes 0 byte(s)" },
+        { "3C 7F", "refused: Not a MIDI message: it must begin with a status byte (80 to FF), not 3C." },
+        { "9G 3C 7F", "refused: Not a MIDI message: it must begin with a status byte (80 to FF), not 09." },
+        { "F0 12 03", "refused: Not a MIDI message: a system-exclusive message must end with F7." },
+        { "F0 12 90 F7", "refused: Not a MIDI message: byte 3 (90) is not a data byte; only F7 may close a "
+                         "system-exclusive message." },
+        { "90 3C", "refused: Not a MIDI message: 90 takes 3 byte(s) in all, the text has 2." },
+        { "90 3C 7F 40", "refused: Not a MIDI message: 90 takes 3 byte(s) in all, the text has 4." },
+        { "90 BC 7F", "refused: Not a MIDI message: byte 2 (BC) is not a data byte." },
+        { "F7", "refused: Not a MIDI message: F7 takes 0 byte(s) in all, the text has 1." },
     };
     for (const auto& c : cases)
-        EXPECT_TRUE (bytesOf (RawMidiMessage::parse (c.text)).startsWith (c.expected))
-            << juce::String (c.text).quoted() << " gave " << bytesOf (RawMidiMessage::parse (c.text));
+        EXPECT_EQ (bytesOf (RawMidiMessage::parse (c.text)), c.expected) << juce::String (c.text).quoted();
 }
 
 TEST (RawMidiMessage, TenThousandDigitsAreRefusedUnlessTheyAreOneSystemExclusiveMessageThatFits)
 {
     const auto many = juce::String::repeatedString ("12", 5000);
-    EXPECT_TRUE (bytesOf (RawMidiMessage::parse (many)).startsWith ("refused: Too long"));
+    EXPECT_EQ (bytesOf (RawMidiMessage::parse (many)), "refused: Too long: a message of at most 4096 bytes is sent.");
 
     const auto longest = "F0" + juce::String::repeatedString ("12", RawMidiMessage::maxBytes - 2) + "F7";
     const auto read = RawMidiMessage::parse (longest);

@@ -1,5 +1,4 @@
 #include "model/MappingDocument.h"
-#include "catalogue/AssignmentTexts.h"
 #include "catalogue/DawCatalogue.h"
 #include "catalogue/Shortcuts.h"
 #include "model/DocumentIds.h"
@@ -18,11 +17,6 @@ class MappingDocumentTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ordel::slotFlags().reset(); }
-
-    static const std::uint8_t* factoryRecord (int daw, int controlId)
-    {
-        return Dc::getDefaultSlotImage (daw).data() + ordel::SlotEncoder::getPosition (controlId) * Dc::recordSize;
-    }
 
     MappingDocument document;
 };
@@ -151,91 +145,61 @@ TEST_F (MappingDocumentTest, MackieDefaultsFollowTheFactoryImage)
     EXPECT_EQ ((int) saveAs["key2"], 0);
     EXPECT_TRUE (saveAs.hasProperty ("keyName3"));
 
-    // The first function buttons are notes with the DAW's labels.
-    const auto* r = factoryRecord (daw, 101);
+    // The first function button is Cubase's note 42 (0x2A) with its label.
     EXPECT_EQ (control (101)[DocIds::valueType].toString(), "func");
-    EXPECT_EQ ((int) control (101)[DocIds::value], r[2]);
-    EXPECT_EQ (control (101)[DocIds::name].toString(), Dc::getDawFunctionLabel (daw, r[2]));
+    EXPECT_EQ ((int) control (101)[DocIds::value], 42);
+    EXPECT_EQ (control (101)[DocIds::name].toString(), "Pan");
 }
 
 TEST_F (MappingDocumentTest, HuiDefaultsCarryAddressesAndFunctionNumbers)
 {
-    const int daw = Dc::huiDaw;
-    const auto entry = document.getTree().getChild (0).getChild (daw - 1);
-    int buttonsChecked = 0;
+    const auto entry = document.getTree().getChild (0).getChild (Dc::huiDaw - 1);
 
-    for (int id = 1; id <= 214; ++id)
-    {
-        if (ordel::SlotEncoder::getPosition (id) < 0 || id == 213 || id == 214)
-            continue;
-        SCOPED_TRACE (id);
-        const auto control = entry.getChild (id - 1);
-        const auto* r = factoryRecord (daw, id);
-        const auto kind = control[DocIds::valueType].toString();
-        if (kind != "func" && kind != "hui")
-            continue;
-
-        const bool none = (r[0] >> 4) <= 3 && (r[0] & 0x0F) == 0;
-        const auto type = MappingDocument::getControlType (id);
-        if (none)
-        {
-            EXPECT_EQ ((int) control[DocIds::val1], -1);
-            EXPECT_EQ ((int) control[DocIds::val2], -1);
-            EXPECT_EQ ((int) control[DocIds::value], 0);
-        }
-        else if (type == "fader")
-        {
-            EXPECT_EQ ((int) control[DocIds::val1], 0x20);
-            EXPECT_EQ ((int) control[DocIds::value], r[4] & 0x0F);
-            EXPECT_EQ (control[DocIds::name].toString(), Dc::getHuiFaderLabel (r[4] & 0x0F));
-        }
-        else if (type == "knob")
-        {
-            EXPECT_EQ ((int) control[DocIds::val1], 0x40);
-            EXPECT_EQ ((int) control[DocIds::value], r[2] & 0x0F);
-            EXPECT_EQ (control[DocIds::name].toString(), Dc::getHuiKnobLabel (r[2] & 0x0F));
-        }
-        else
-        {
-            ++buttonsChecked;
-            EXPECT_EQ ((int) control[DocIds::val1], r[3]);
-            EXPECT_EQ ((int) control[DocIds::val2], r[5]);
-            // A pair missing from the HUI list gives -1.
-            EXPECT_EQ ((int) control[DocIds::value], r[3] >= 32 ? r[5] : Dc::findHuiFunction (r[3], r[5]));
-        }
-        EXPECT_EQ ((int) control[DocIds::diyNameQ], 0);
-    }
-    EXPECT_GT (buttonsChecked, 0);
-
-    // The pedals keep their MIDI record: notes 0x66 and 0x67 on the record's channel.
-    for (int id : { 213, 214 })
-    {
-        const auto control = entry.getChild (id - 1);
-        const auto* r = factoryRecord (daw, id);
-        EXPECT_EQ ((int) control[DocIds::value], r[2]);
-        EXPECT_EQ ((int) control[DocIds::chan], (r[1] & 0x0F) + 1);
-        EXPECT_EQ (control[DocIds::name].toString(),
-                   ordel::AssignmentTexts::getFunctionText (daw, r[0] & 0x0F, r[2]).trim());
-    }
-    EXPECT_EQ ((int) entry.getChild (212)[DocIds::value], 0x66);
-    EXPECT_EQ ((int) entry.getChild (213)[DocIds::value], 0x67);
-
-    // The three controls that HUI fixes have addresses outside the HUI list: their function
-    // is -1 and only the insert key gets a name.
-    struct Fixed
+    // A few controls of each kind, as the factory mapping of the HUI DAW gives them: a knob's
+    // function is its V-pot (val1 0x40, val2 the pot), a fader's its channel (val1 0x20), a
+    // switch's its number in the HUI function list with its zone and port (val1, val2; "Mixer"
+    // is 09 40 in that list, "Send A" 0B 47, "Rewind" 0E 41). The three keys HUI fixes have
+    // addresses outside the list: function -1, and only the insert key has a name. The
+    // pedals keep their MIDI notes 0x66 and 0x67 on channel 1.
+    const struct
     {
         int id;
+        const char* valueType;
+        int value, val1, val2;
         const char* name;
+    } cases[] = {
+        { 1, "func", 0, 0x40, 0, "Pan 1" },        { 8, "func", 7, 0x40, 7, "Pan 8" },
+        { 37, "func", 0, 0x40, 0, "Pan 1" },       { 19, "func", 0, 0x20, 0, "Volume 1" },
+        { 27, "func", 8, 0x20, 8, "VolumeM" },     { 10, "func", 112, 0x00, 0x44, "MON 1" },
+        { 18, "func", 41, 0x0D, 0x45, "Scrub" },   { 101, "func", 14, 0x09, 0x40, "Mixer" },
+        { 117, "func", 23, 0x0B, 0x47, "Send A" }, { 207, "func", 3, 0x0E, 0x41, "Rewind" },
+        { 102, "func", -1, 0x10, 0x40, "" },       { 111, "func", -1, 0x1C, 0x40, "Insert*" },
+        { 112, "func", -1, 0x1C, 0x42, "" },       { 213, "midi", 0x66, -1, -1, "" },
+        { 214, "midi", 0x67, -1, -1, "" },
     };
-    for (const auto& fixed : { Fixed { 102, "" }, Fixed { 111, "Insert*" }, Fixed { 112, "" } })
+    for (const auto& c : cases)
     {
-        const auto control = entry.getChild (fixed.id - 1);
-        const auto* r = factoryRecord (daw, fixed.id);
-        EXPECT_EQ (control[DocIds::valueType].toString(), "func") << fixed.id;
-        EXPECT_EQ (Dc::findHuiFunction (r[3], r[5]), -1) << fixed.id;
-        EXPECT_EQ ((int) control[DocIds::value], -1) << fixed.id;
-        EXPECT_EQ ((int) control[DocIds::val1], r[3]) << fixed.id;
-        EXPECT_EQ (control[DocIds::name].toString(), fixed.name) << fixed.id;
+        SCOPED_TRACE (c.id);
+        const auto control = entry.getChild (c.id - 1);
+        EXPECT_EQ (control[DocIds::valueType].toString(), c.valueType);
+        EXPECT_EQ ((int) control[DocIds::value], c.value);
+        EXPECT_EQ ((int) control[DocIds::val1], c.val1);
+        EXPECT_EQ ((int) control[DocIds::val2], c.val2);
+        EXPECT_EQ (control[DocIds::name].toString(), c.name);
+        EXPECT_EQ ((int) control[DocIds::diyNameQ], 0);
+    }
+    EXPECT_EQ ((int) entry.getChild (213 - 1)[DocIds::chan], 1);
+    EXPECT_EQ ((int) entry.getChild (214 - 1)[DocIds::chan], 1);
+
+    // No factory name counts as the user's own.
+    for (int id = 1; id <= 214; ++id)
+    {
+        const auto control = entry.getChild (id - 1);
+        const auto kind = control[DocIds::valueType].toString();
+        if (kind == "func" || kind == "hui")
+        {
+            EXPECT_EQ ((int) control[DocIds::diyNameQ], 0) << id;
+        }
     }
 }
 

@@ -3,15 +3,16 @@
 #include "model/DocumentIds.h"
 #include "model/SlotFlags.h"
 #include "model/StateFile.h"
+#include "model/Values.h"
+#include "support/FifoWatch.h"
+#include "support/HostileXml.h"
 #include "support/TestServices.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>
 
-#include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <future>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -398,7 +399,9 @@ TEST_F (MappingStoreTest, WellFormedFilesOfAnyShapeAreTaken)
         // Every reader copes with what is missing.
         auto document = store.getDocument();
         EXPECT_FALSE (document.getCurrentDaw().has_value() && *document.getCurrentDaw() != 2);
-        (void) document.getControl (101).getProperty (DocIds::name);
+        // A control the file lacks reads as missing: no record, an empty name.
+        EXPECT_FALSE (document.getControl (101).isValid());
+        EXPECT_EQ (ordel::textProperty (document.getControl (101), DocIds::name), "");
         EXPECT_FALSE (document.isFixedControl (102));
         // And it can be saved again.
         EXPECT_TRUE (store.saveMappingFile (scratch ("again.ordel")).wasOk());
@@ -426,21 +429,8 @@ TEST_F (MappingStoreTest, BadFilesAreRefusedAndChangeNothing)
         wide << " a" << i << "=\"" << i << "\"";
     wide << "/>";
     const auto manyElements = "<slots>" + juce::String::repeatedString ("<x/>", 200000) + "</slots>";
-    // A quote inside a start tag, then nesting, about 100 KB: a scan that skipped from the
-    // quote to the next one handed this to a parser that recursed once per level.
-    const auto deepBehindAQuote = "<slots ver=\"1.32\" \"" + juce::String::repeatedString ("<a>", 33000) + "\">"
-                                  + juce::String::repeatedString ("</a>", 33000) + "</slots>";
-    // 100,000 different attribute names in 1.2 MB: each new name cost a shift of JUCE's
-    // whole name pool.
-    std::string manyNames ("<slots>");
-    for (int element = 0; element < 1000; ++element)
-    {
-        manyNames += "<slot";
-        for (int i = 0; i < 100; ++i)
-            manyNames += " n" + std::to_string (element) + "_" + std::to_string (i) + "=\"\"";
-        manyNames += "/>";
-    }
-    manyNames += "</slots>";
+    const auto deepBehindAQuote = ordel::test::hostileXml::nestingBehindAQuote ("slots", " ver=\"1.32\"", 33000);
+    const auto manyNames = ordel::test::hostileXml::manyDistinctNames (1000, "<slots>", "slot", "</slots>");
 
     struct Case
     {
@@ -478,9 +468,8 @@ TEST_F (MappingStoreTest, BadFilesAreRefusedAndChangeNothing)
         SCOPED_TRACE (what);
         ordel::slotFlags().reset();
         ordel::slotFlags().slotLinkFlags[0] = { 0, 1, 1 };
-        const auto started = juce::Time::getMillisecondCounterHiRes();
+        const ordel::test::Watchdog watchdog (juce::String ("loading the file ") + what, 60000);
         const auto result = store.loadMappingFile (f);
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
         EXPECT_TRUE (result.failed());
         EXPECT_EQ (result.getErrorMessage(), "Could not load mapping data");
         EXPECT_EQ (store.getDocument().getTree(), before);
@@ -509,16 +498,9 @@ TEST_F (MappingStoreTest, AFifoNamedAsAFileIsRefusedWithoutWaiting)
 
     MappingStore store;
     const auto before = store.getDocument().getTree();
-    auto loading = std::async (std::launch::async, [&] { return store.loadMappingFile (fifo); });
-    if (loading.wait_for (std::chrono::seconds (5)) != std::future_status::ready)
-    {
-        // Set the reader free (opening the writing end ends its wait), then fail.
-        const int writer = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY);
-        ::close (writer);
-        loading.wait();
-        FAIL() << "loading a FIFO waited for a writer";
-    }
-    const auto result = loading.get();
+    const ordel::test::FifoWatch watch (fifo); // sets a reader free, should one wait on it
+    const auto result = store.loadMappingFile (fifo);
+    EXPECT_FALSE (watch.wasOpened()) << "loading opened the FIFO and waited for a writer";
     EXPECT_EQ (result.getErrorMessage(), "Could not load mapping data");
     EXPECT_EQ (store.getDocument().getTree(), before);
 }

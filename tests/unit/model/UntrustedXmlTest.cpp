@@ -1,10 +1,11 @@
 #include "model/UntrustedXml.h"
 
+#include "support/HostileXml.h"
 #include "support/JucesReading.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <limits>
 #include <string>
@@ -47,12 +48,27 @@ std::string repeated (const std::string& piece, int times)
     return text;
 }
 
-/** Milliseconds the call takes. */
-double millisecondsOf (const std::function<void()>& call)
+/** read() on a thread with a small stack of its own (256 KiB): a reader that recursed once
+    per level of nesting would overflow it on the documents below. A generous watchdog
+    names the case should the read never end. */
+ordel::UntrustedXml::Reading readOnASmallStack (const std::string& text, const char* what)
 {
-    const auto start = std::chrono::steady_clock::now();
-    call();
-    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+    struct Reader final : juce::Thread
+    {
+        explicit Reader (const std::string& t)
+            : juce::Thread ("reader with a small stack", 256 * 1024)
+            , text (t)
+        {
+        }
+        void run() override { reading = read (text); }
+        const std::string& text;
+        ordel::UntrustedXml::Reading reading;
+    } reader (text);
+
+    const ordel::test::Watchdog watchdog (juce::String ("reading the document ") + what, 60000);
+    reader.startThread();
+    reader.waitForThreadToExit (-1);
+    return reader.reading;
 }
 
 TEST (UntrustedXmlTest, WellFormedDocumentsGiveTheTreeJuceReadsFromThem)
@@ -183,63 +199,62 @@ TEST (UntrustedXmlTest, LimitsHoldUpToTheirValueAndNoFurther)
 
 // Documents that a markup scan in front of a recursive parser could be fooled by: nesting
 // after a quote in a start tag, behind comments, character data and attribute values, and
-// plain nesting far past the limit. Each is refused or read within the limits, quickly, and
-// the call stack never grows with the nesting.
+// plain nesting far past the limit. Each is refused for what it is, on a stack far too small
+// for a reader that recursed with the nesting. (How quickly: bench/HostileXmlBench.cpp.)
 TEST (UntrustedXmlTest, HiddenAndDeepNestingIsRefusedWithoutRecursion)
 {
-    const auto opened = repeated ("<a>", 100000);
-    const auto closed = repeated ("</a>", 100000);
+    namespace hostile = ordel::test::hostileXml;
+    const auto opened = hostile::openingTags (100000);
+    const auto closed = hostile::closingTags (100000);
+    const auto notXml = "the document is not well-formed XML";
     const struct
     {
         const char* what;
         std::string text;
+        Verdict verdict;
+        const char* reason; ///< the start of the reason
     } cases[] = {
-        { "after a quote inside a start tag", "<r x=\"1\" \"" + opened + "\">" + closed + "</r>" },
-        { "after a lone quote, never closed", "<r '" + opened },
-        { "after a quote in a comment inside a tag", "<r <!-- \" --> >" + opened + closed + "</r>" },
-        { "behind closing marks in a comment", "<r><!--" + closed + "-->" + opened + closed + "</r>" },
-        { "behind closing marks in CDATA", "<r><![CDATA[" + closed + "]]>" + opened + closed + "</r>" },
-        { "behind closing marks in a value",
-          "<r><e x=\"" + repeated ("/>", 100000) + "\"/>" + opened + closed + "</r>" },
-        { "plain, a million levels", repeated ("<a>", 1000000) + repeated ("</a>", 1000000) },
-        { "unclosed, a million levels", repeated ("<a>", 1000000) },
+        { "after a quote inside a start tag", hostile::nestingBehindAQuote ("r", " x=\"1\"", 100000), Verdict::notXml,
+          notXml },
+        { "after a lone quote, never closed", "<r '" + opened, Verdict::notXml, notXml },
+        { "after a quote in a comment inside a tag", "<r <!-- \" --> >" + opened + closed + "</r>", Verdict::notXml,
+          notXml },
+        { "behind closing marks in a comment", "<r><!--" + closed + "-->" + opened + closed + "</r>",
+          Verdict::beyondLimits, reasons::nestedTooDeeply },
+        { "behind closing marks in CDATA", "<r><![CDATA[" + closed + "]]>" + opened + closed + "</r>",
+          Verdict::beyondLimits, reasons::nestedTooDeeply },
+        { "behind closing marks in a value", "<r><e x=\"" + repeated ("/>", 100000) + "\"/>" + opened + closed + "</r>",
+          Verdict::beyondLimits, reasons::nestedTooDeeply },
+        { "plain, a million levels", hostile::openingTags (1000000) + hostile::closingTags (1000000),
+          Verdict::beyondLimits, reasons::nestedTooDeeply },
+        { "unclosed, a million levels", hostile::openingTags (1000000), Verdict::beyondLimits,
+          reasons::nestedTooDeeply },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ordel::UntrustedXml::Reading reading;
-        const auto ms = millisecondsOf ([&] { reading = read (c.text); });
-        EXPECT_FALSE (reading.wasAccepted());
-        EXPECT_LT (ms, 5000.0);
+        const auto reading = readOnASmallStack (c.text, c.what);
+        EXPECT_EQ (reading.verdict, c.verdict);
+        EXPECT_TRUE (reading.reason.startsWith (c.reason)) << reading.reason;
+        EXPECT_FALSE (reading.tree.isValid());
     }
 }
 
 // Every new name costs a shift of JUCE's process-wide name pool: many distinct names took
-// time that grows with their square. They are refused before they reach the pool.
+// time that grows with their square. They are refused for their number, at the first name
+// past the limit. (How quickly: bench/HostileXmlBench.cpp.)
 TEST (UntrustedXmlTest, ManyDistinctNamesAreRefusedBeforeTheyBecomeIdentifiers)
 {
-    std::string attributes = "<slots>";
-    for (int element = 0; element < 1000; ++element)
-    {
-        attributes += "<e";
-        for (int i = 0; i < 100; ++i)
-            attributes += " n" + std::to_string (element) + "_" + std::to_string (i) + "=\"1\"";
-        attributes += "/>";
-    }
-    attributes += "</slots>";
-
     std::string elements = "<slots>";
     for (int i = 0; i < 100000; ++i)
         elements += "<e" + std::to_string (i) + "/>";
     elements += "</slots>";
 
-    for (const auto* text : { &attributes, &elements })
+    for (const auto& text : { ordel::test::hostileXml::manyDistinctNames (1000, "<slots>", "e", "</slots>"), elements })
     {
-        ordel::UntrustedXml::Reading reading;
-        const auto ms = millisecondsOf ([&] { reading = read (*text); });
+        const auto reading = readOnASmallStack (text, "of many distinct names");
         EXPECT_EQ (reading.verdict, Verdict::beyondLimits);
         EXPECT_EQ (reading.reason, reasons::tooManyNames);
-        EXPECT_LT (ms, 2000.0);
     }
 }
 

@@ -10,23 +10,47 @@ if [ "$status" -ne 2 ]; then
     exit 1
 fi
 
-echo "--- q7mira-devsim stops by itself after --seconds, and on SIGTERM, with its record written"
-q7mira-devsim --seconds 1 --record /tmp/seconds.txt
-status=$?
-if [ "$status" -ne 0 ] || ! grep -q '^bootloader no$' /tmp/seconds.txt; then
-    echo "FAIL q7mira-devsim --seconds 1 exited with $status"
-    exit 1
-fi
-q7mira-devsim --record /tmp/term.txt &
-devsim=$!
-sleep 1
-kill -TERM "$devsim"
-wait "$devsim"
-status=$?
-if [ "$status" -ne 0 ] || ! grep -q '^bootloader no$' /tmp/term.txt; then
-    echo "FAIL q7mira-devsim ended with $status on SIGTERM"
-    exit 1
-fi
+# Waits until the file exists, for at most $2 seconds; false when it never came.
+wait_for_file() {
+    tenths=0
+    while [ ! -e "$1" ]; do
+        tenths=$((tenths + 1))
+        if [ "$tenths" -gt $(($2 * 10)) ]; then
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+echo "--- q7mira-devsim stops by itself after --seconds, and on SIGTERM, with its record written on the way out"
+# The record written at start-up says "bootloader no" as well: it is removed once the unit is
+# ready (its signal handlers are in place by then), so the record found afterwards is the one
+# written on the way out. The way out also removes the ready file.
+for ending in seconds term; do
+    rm -f "/tmp/$ending.txt" "/tmp/$ending.ready"
+    if [ "$ending" = seconds ]; then
+        q7mira-devsim --seconds 10 --record "/tmp/$ending.txt" --ready-file "/tmp/$ending.ready" &
+    else
+        q7mira-devsim --record "/tmp/$ending.txt" --ready-file "/tmp/$ending.ready" &
+    fi
+    devsim=$!
+    if ! wait_for_file "/tmp/$ending.ready" 60; then
+        echo "FAIL q7mira-devsim ($ending) did not get ready within 60 s"
+        kill -KILL "$devsim"
+        exit 1
+    fi
+    rm -f "/tmp/$ending.txt"
+    if [ "$ending" = term ]; then
+        kill -TERM "$devsim"
+    fi
+    wait "$devsim"
+    status=$?
+    if [ "$status" -ne 0 ] || ! grep -q '^bootloader no$' "/tmp/$ending.txt" || [ -e "/tmp/$ending.ready" ]; then
+        echo "FAIL q7mira-devsim ($ending) ended with $status; its record on the way out:"
+        cat "/tmp/$ending.txt"
+        exit 1
+    fi
+done
 echo "PASS"
 
 ordel-vm-link-test --devsim /opt/ordel/bin/q7mira-devsim --work /tmp/link-test --timeout-ms 15000
