@@ -15,6 +15,7 @@
 #include "model/DocumentIds.h"
 #include "model/SlotFlags.h"
 #include "model/Values.h"
+#include "platform/Services.h"
 
 namespace ordel::test
 {
@@ -498,6 +499,7 @@ TEST_F (FastMapping, ArrowKeysWalkTheKeyGridAndWrapAndPageKeysChangeTheBank)
     }
     EXPECT_EQ (editor->getPageTabs().getTabNames(), juce::StringArray ("FUNCTION", "HOTKEY", "MIDI"));
     EXPECT_TRUE (key (116).getToggleState());
+    std::cerr << saveScreenshot (*editor, "FastMapping-KeyGridHasTheKeyboard") << "\n";
     EXPECT_FALSE (editor->getEdits().canUndo()) << "moving is no edit";
 }
 
@@ -524,6 +526,7 @@ TEST_F (FastMapping, ArrowKeysWalkThePictureInReadingOrder)
     press (plain (juce::KeyPress::leftKey));
     EXPECT_EQ (selectedId(), mixer.getPedalButton (1).getItemId()) << "before the first knob, the last pedal";
     EXPECT_EQ (editor->getPageTabs().getTabNames(), juce::StringArray ("FUNCTION", "MIDI"));
+    std::cerr << saveScreenshot (*editor, "FastMapping-PictureHasTheKeyboard") << "\n";
 }
 
 TEST_F (FastMapping, TabReachesThePaletteAndEnterAssignsTheFunctionUnderItsCursor)
@@ -614,6 +617,31 @@ TEST_F (FastMapping, AControlChosenElsewhereCentresItsFunctionAndAPaletteClickSc
     settle();
     EXPECT_EQ (intProperty (record (117), DocIds::value), (int) neighbour->tag().getValue());
     EXPECT_EQ (viewport.getViewPositionY(), from) << "the palette did not move under the pointer";
+}
+
+//==========================================================================================
+// Where SAVE FILE and LOAD FILE open
+
+TEST_F (FastMapping, TheFileChoosersOpenInTheDocumentsFolderThenWhereTheLastMappingFileWas)
+{
+    const auto documents = platform::services().settings.documentsFolder;
+    ASSERT_TRUE (documents.isDirectory());
+
+    press (juce::KeyPress ('s', {}, 's')); // cancelled
+    ASSERT_EQ (bench.dialogs().shown().size(), 1u);
+    EXPECT_EQ (bench.dialogs().shown()[0].kind, ScriptedDialogs::Shown::Kind::saveFile);
+    EXPECT_EQ (bench.dialogs().shown()[0].start, documents) << "at first, the user's documents folder";
+
+    const auto folder = bench.testServices().root().getChildFile ("live sets");
+    ASSERT_TRUE (folder.createDirectory());
+    bench.dialogs().answerNextFileChooser (folder.getChildFile ("gig.ordel"));
+    press (juce::KeyPress ('s', {}, 's'));
+    ASSERT_TRUE (folder.getChildFile ("gig.ordel").existsAsFile());
+
+    press (juce::KeyPress ('l', {}, 'l')); // cancelled
+    const auto& load = bench.dialogs().shown().back();
+    EXPECT_EQ (load.kind, ScriptedDialogs::Shown::Kind::openFile);
+    EXPECT_EQ (load.start, folder) << "where the last mapping file was saved";
 }
 
 } // namespace
