@@ -583,69 +583,89 @@ bool MainComp::keyPressed (const juce::KeyPress& key, juce::Component* originati
     return false;
 }
 
+std::vector<MainComp::KeyCommand> MainComp::makeKeyCommands()
+{
+    const juce::ModifierKeys none, ctrl (juce::ModifierKeys::ctrlModifier), alt (juce::ModifierKeys::altModifier),
+        shift (juce::ModifierKeys::shiftModifier),
+        ctrlShift (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
+    // Letters match in either case (juce::KeyPress compares them so).
+    const auto key = [] (juce::ModifierKeys modifiers, int keyCode) { return juce::KeyPress (keyCode, modifiers, 0); };
+    const auto done = [] (auto action)
+    {
+        return [action]
+        {
+            action();
+            return true;
+        };
+    };
+
+    std::vector<KeyCommand> commands {
+        { key (none, 'F'), done ([this] { openFirmwareUpgrade(); }) },
+        { key (none, 'I'), done ([this] { showCpuModel(); }) },
+        { key (none, 'L'), done ([this] { loadMapping(); }) },
+        { key (none, 'S'), done ([this] { saveMapping(); }) },
+        { key (shift, 'L'), done ([] { LinkMonitorWindow::show(); }) },
+        { key (ctrl, '1'), done ([this] { showSurface (0); }) },
+        { key (ctrl, '2'), done ([this] { showSurface (1); }) },
+        { key (ctrl, 'Q'), done ([] { juce::JUCEApplicationBase::quit(); }) },
+        { key (ctrl, 'Z'), done ([this] { undo(); }) },
+        { key (ctrlShift, 'Z'), done ([this] { redo(); }) },
+        { key (ctrl, 'Y'), done ([this] { redo(); }) },
+        { key (ctrl, 'C'), done ([this] { copySelectedAssignment(); }) },
+        { key (ctrl, 'V'), done ([this] { pasteOntoSelectedControl(); }) },
+        { key (ctrl, 'F'), done ([this] { findFunction(); }) },
+        { key (alt, '1'), done ([this] { showPage (0); }) },
+        { key (alt, '2'), done ([this] { showPage (1); }) },
+        { key (alt, '3'), done ([this] { showPage (2); }) },
+    };
+
+    // The arrow and page keys are the surface's while it (or the editor) has the keyboard.
+    for (const int code : { juce::KeyPress::leftKey, juce::KeyPress::rightKey, juce::KeyPress::upKey,
+                            juce::KeyPress::downKey, juce::KeyPress::pageUpKey, juce::KeyPress::pageDownKey })
+        commands.push_back ({ key (none, code), [this, code]
+                              {
+                                  if (!surfaceHasTheKeys())
+                                      return false;
+                                  moveSelection (code);
+                                  return true;
+                              } });
+    return commands;
+}
+
 bool MainComp::runKeyCommand (const juce::KeyPress& key)
 {
-    const auto modifiers = key.getModifiers();
-    const auto code = key.getKeyCode();
-    const auto withOnly = [&modifiers] (juce::ModifierKeys wanted)
-    { return modifiers.withoutMouseButtons() == wanted; };
-    const juce::ModifierKeys none, ctrl (juce::ModifierKeys::ctrlModifier), alt (juce::ModifierKeys::altModifier),
-        ctrlShift (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier),
-        shift (juce::ModifierKeys::shiftModifier);
+    const auto modifiers = key.getModifiers().withoutMouseButtons();
+    const juce::KeyPress pressed (key.getKeyCode(), modifiers, 0);
+    for (const auto& command : keyCommands)
+        if (command.key == pressed)
+            return command.run();
 
-    // Keys are compared as upper-case letters and digits.
-    const auto is = [code] (char character)
-    { return code == character || (character >= 'A' && character <= 'Z' && code == character + ('a' - 'A')); };
+    // M with a combination of its own (Shift, say) sends a raw MIDI message; M, Ctrl+M and
+    // Alt+M are kept free.
+    if (pressed == juce::KeyPress ('M', modifiers, 0) && modifiers != juce::ModifierKeys()
+        && modifiers != juce::ModifierKeys (juce::ModifierKeys::ctrlModifier)
+        && modifiers != juce::ModifierKeys (juce::ModifierKeys::altModifier))
+    {
+        sendRawMidi();
+        return true;
+    }
+    return false;
+}
 
-    if (withOnly (none))
-    {
-        if (is ('F'))
-            openFirmwareUpgrade();
-        else if (is ('I'))
-            showCpuModel();
-        else if (is ('L'))
-            loadMapping();
-        else if (is ('S'))
-            saveMapping();
-        else if (EditorKeys::movesOverTheSurface (key) && surfaceHasTheKeys())
-            moveSelection (code);
-        else
-            return false;
-    }
-    else if (withOnly (shift) && is ('L'))
-        LinkMonitorWindow::show();
-    else if (withOnly (ctrl) && (is ('1') || is ('2')))
-    {
-        // The keyboard goes from one surface to the other.
-        const bool surfaceHadTheKeys = surfaceHasTheKeys();
-        mainTabs.setCurrentTabIndex (is ('1') ? 0 : 1);
-        if (surfaceHadTheKeys)
-            focusSurface();
-    }
-    else if (withOnly (ctrl) && is ('Q'))
-        juce::JUCEApplicationBase::quit();
-    else if (withOnly (ctrl) && is ('Z'))
-        undo();
-    else if ((withOnly (ctrlShift) && is ('Z')) || (withOnly (ctrl) && is ('Y')))
-        redo();
-    else if (withOnly (ctrl) && is ('C'))
-        copySelectedAssignment();
-    else if (withOnly (ctrl) && is ('V'))
-        pasteOntoSelectedControl();
-    else if (withOnly (ctrl) && is ('F'))
-        findFunction();
-    else if (withOnly (alt) && (is ('1') || is ('2') || is ('3')))
-    {
-        const int tab = is ('1') ? 0 : (is ('2') ? 1 : 2);
-        const KeepKeyboardFocus keepFocus;
-        if (tab < pageTabs.getNumTabs())
-            pageTabs.setCurrentTabIndex (tab);
-    }
-    else if (is ('M') && !withOnly (ctrl) && !withOnly (alt))
-        sendRawMidi(); // M with a combination of its own (Shift, say): M, Ctrl+M and Alt+M are taken
-    else
-        return false;
-    return true;
+void MainComp::showSurface (int tab)
+{
+    // The keyboard goes from one surface to the other.
+    const bool surfaceHadTheKeys = surfaceHasTheKeys();
+    mainTabs.setCurrentTabIndex (tab);
+    if (surfaceHadTheKeys)
+        focusSurface();
+}
+
+void MainComp::showPage (int tab)
+{
+    const KeepKeyboardFocus keepFocus;
+    if (tab < pageTabs.getNumTabs())
+        pageTabs.setCurrentTabIndex (tab);
 }
 
 //==========================================================================================

@@ -16,6 +16,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -148,8 +149,20 @@ private:
         nowhere yet), so the editor's commands work as long as it is on show; and the
         surfaces' arrow and page keys, which go no further (a viewport would scroll). */
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
-    /** The editor's keys, all in one place; false for a key that means nothing here. */
+    /** The editor's keys, all in one place (keyCommands); false for a key that means nothing
+        here. */
     bool runKeyCommand (const juce::KeyPress& key);
+
+    /** A key of the editor and what it does; false when it does nothing now (the arrow keys
+        while the surface has not the keyboard). */
+    struct KeyCommand
+    {
+        juce::KeyPress key;
+        std::function<bool()> run;
+    };
+    std::vector<KeyCommand> makeKeyCommands();
+    void showSurface (int tab);
+    void showPage (int tab);
     void listenToWindowKeys();
 
     /** Makes `button` the selection and shows its control on the pages. The palette shows
@@ -195,6 +208,7 @@ private:
     LinkStatusLine statusLine;
     bool sessionEnded = false;
     juce::Component::SafePointer<juce::Component> keyWindow;
+    const std::vector<KeyCommand> keyCommands = makeKeyCommands();
 
     JUCE_DECLARE_NON_COPYABLE (MainComp)
 };
