@@ -110,23 +110,38 @@ protected:
     void press (const juce::KeyPress& keyPress)
     {
         readyForKeys();
-        UserInput::pressKey (*editor, keyPress);
-        settle();
+        sendKey (keyPress);
         noteFocus();
+        settle();
+        giveBackFocusTakenByTheWindow();
     }
 
     void typeText (const juce::String& text)
     {
         readyForKeys();
-        UserInput::type (*editor, text);
-        settle();
+        for (auto character : text)
+            sendKey (juce::KeyPress ((int) character, {}, character));
         noteFocus();
+        settle();
+        giveBackFocusTakenByTheWindow();
+    }
+
+    /** The key through the window's peer, as typing does (UserInput::pressKey without its
+        pause, so that where the key left the focus is seen before anything else runs). */
+    void sendKey (const juce::KeyPress& keyPress)
+    {
+        if (auto* peer = editor->getPeer())
+        {
+            juce::ModifierKeys::currentModifiers = keyPress.getModifiers();
+            peer->handleKeyPress (keyPress);
+            juce::ModifierKeys::currentModifiers = {};
+        }
     }
 
     /** The bare X server the tests run on tells the window late that it has the keyboard (a
         click brings it to the front), and JUCE then gives the focus to the window itself, as
         if the user had come back to it from elsewhere. A user's keys go where the focus was
-        left inside the editor: that is given back before a key is pressed. */
+        left inside the editor: that is given back before and after each key. */
     void readyForKeys()
     {
         focusWindowOf (*editor);
