@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <iostream>
+#include <malloc.h>
 
 namespace
 {
@@ -67,15 +68,23 @@ void DemoRunnerApplication::initialise (const juce::String&)
     ordel::platform::services().dialogs = dialogs.get();
     registerEditorEntry (navigationCatalogue(), getProgramResourcesDirectory());
 
+    // Before the window exists, so that it is made at its size on the screen.
+    interfaceScale = std::make_unique<InterfaceScale>();
+
     mainWindow = std::make_unique<MainAppWindow> (
         makeMainWindowTitle (getApplicationName()), [] { return createEditorView (q7MiraProductId); },
-        navigationCatalogue());
+        navigationCatalogue(), interfaceScale.get(), getEditorWindowLook());
     if (!mainWindow->isContentCreated())
     {
         mainWindow.reset();
         quit();
         return;
     }
+
+    // The start leaves megabytes of freed memory behind (the stored mapping's text, the
+    // parser's buffers): given back to the system once the window is up, rather than kept for
+    // the rest of the run.
+    juce::MessageManager::callAsync ([] { malloc_trim (0); });
 
     // main() has answered every other kind of command line already.
     const auto commandLine =
@@ -103,6 +112,7 @@ void DemoRunnerApplication::shutdown()
 {
     // The editor may still have something to say while it ends: the dialogs go last.
     mainWindow.reset();
+    interfaceScale.reset();
     terminationWatch.reset();
     ordel::platform::services().dialogs = nullptr;
     dialogs.reset();

@@ -21,6 +21,7 @@ public:
     bool backButtonPressed() override;
 
     MainAppWindow* getMainWindow() const { return mainWindow.get(); }
+    InterfaceScale* getInterfaceScale() const { return interfaceScale.get(); }
 
     /** Whether an application object of this process got as far as initialise(): false after
         a second launch, which JUCE ends before that. */
@@ -42,6 +43,7 @@ private:
     void openMappingFileAtStart (const juce::File& file);
 
     std::unique_ptr<ordel::platform::Dialogs> dialogs;
+    std::unique_ptr<InterfaceScale> interfaceScale;
     std::unique_ptr<MainAppWindow> mainWindow;
     std::unique_ptr<TerminationWatch> terminationWatch;
 };

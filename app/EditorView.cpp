@@ -1,6 +1,7 @@
 #include "app/EditorView.h"
 
 #include "app/EditorSession.h"
+#include "editor/EditorColours.h"
 #include "editor/MainComp.h"
 
 namespace
@@ -38,3 +39,9 @@ private:
 } // namespace
 
 std::unique_ptr<juce::Component> createEditorView (int productId) { return std::make_unique<EditorView> (productId); }
+
+ViewWindowLook getEditorWindowLook()
+{
+    return { NsQ7mira::MainComp::windowWidth, NsQ7mira::MainComp::windowHeight, NsQ7mira::MainComp::windowTitle(),
+             NsQ7mira::EditorColours::lightGrey };
+}

@@ -86,7 +86,7 @@ void AnimatedLogo::paint (juce::Graphics& g)
 
 //==============================================================================
 IntroScreen::IntroScreen()
-    : logoImage (getImageFromResources ("Vantor Logo.png"))
+    : hasLogo (assetExists (Assets::makerLogo))
     // Given its address when built: JUCE's URL assignment copies an empty block through a
     // null pointer, which the sanitizer build rejects.
     , webLink (webLinkText (ordel::platform::services().settings.makerWebUrl),
@@ -110,8 +110,6 @@ IntroScreen::IntroScreen()
     version.setJustificationType (juce::Justification::centred);
     version.setColour (juce::Label::textColourId, introText.withAlpha (0.7f));
 
-    logoView.setImage (logoImage, juce::RectanglePlacement::centred);
-
     const auto address = ordel::platform::services().settings.makerWebUrl;
     webLink.setFont (juce::Font (15.0f), false, juce::Justification::centred);
     webLink.setColour (juce::HyperlinkButton::textColourId, introAccent);
@@ -127,7 +125,7 @@ void IntroScreen::paint (juce::Graphics& g)
     g.fillAll (introBackground);
 
     // The maker's logo is drawn for the editor's light grey: give it a card of that colour.
-    if (logoImage.isValid() && !logoView.getBounds().isEmpty())
+    if (hasLogo && !logoView.getBounds().isEmpty())
     {
         g.setColour (juce::Colours::lightgrey);
         g.fillRoundedRectangle (logoView.getBounds().expanded (14, 6).toFloat(), 8.0f);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/Resources.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** "Mmm dd yyyy" as the compiler writes a date, with the blank that pads a one-digit day
@@ -39,12 +41,11 @@ public:
     const juce::Label& getGreetingLabel() const { return greeting; }
     const juce::Label& getVersionLabel() const { return version; }
     const juce::HyperlinkButton& getWebLink() const { return webLink; }
-    const juce::Image& getLogoImage() const { return logoImage; }
 
 private:
     juce::Label title, greeting, version;
-    juce::Image logoImage;
-    juce::ImageComponent logoView;
+    bool hasLogo = false; ///< the logo's file is among the assets
+    ResourcePictureView logoView { Assets::makerLogo };
     AnimatedLogo animation;
     juce::HyperlinkButton webLink;
 };

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/DemoRunnerApplication.h"
+#include "model/MappingStore.h"
 
 #include <iostream>
 
@@ -33,6 +34,10 @@ int main (int argc, char* argv[])
         case CommandLine::Action::run:
             break;
     }
+
+    // The stored mapping is read and parsed while JUCE connects to the display and opens the
+    // window; the editor takes it from there.
+    ordel::MappingStore::readStateAhead();
 
     juce::JUCEApplicationBase::createInstance = &createApplication;
     const auto status = juce::JUCEApplicationBase::main (argc, (const char**) argv);

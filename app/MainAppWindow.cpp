@@ -1,5 +1,6 @@
 #include "app/MainAppWindow.h"
 
+#include "app/WindowSystem.h"
 #include "editor/Resources.h"
 
 juce::Rectangle<int> computeMainWindowBounds (juce::Rectangle<int> usableArea)
@@ -11,7 +12,8 @@ juce::Rectangle<int> computeMainWindowBounds (juce::Rectangle<int> usableArea)
              juce::jmax (850, width * 50 / 100), juce::jmax (600, height * 70 / 100) };
 }
 
-MainAppWindow::MainAppWindow (const juce::String& title, ViewFactory createEditor, const NavigationCatalogue& catalogue)
+MainAppWindow::MainAppWindow (const juce::String& title, ViewFactory createEditor, const NavigationCatalogue& catalogue,
+                              InterfaceScale* interfaceScale, std::optional<ViewWindowLook> editorLook)
     : juce::DocumentWindow (
         title,
         juce::Desktop::getInstance().getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
@@ -28,11 +30,29 @@ MainAppWindow::MainAppWindow (const juce::String& title, ViewFactory createEdito
     juce::Rectangle<int> usableArea (0, 0, 1280, 800);
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         usableArea = display->userArea;
-    setBounds (computeMainWindowBounds (usableArea));
+    auto bounds = computeMainWindowBounds (usableArea);
+    if (editorLook.has_value())
+        bounds.setSize (editorLook->width, editorLook->height);
+    setBounds (bounds);
 
-    auto* main = new MainComponent (std::move (createEditor), catalogue);
+    // The editor waits for the stored mapping and the fonts of its captions: the window is
+    // on the screen meanwhile, in the editor's colour, which the X server paints for it.
+    if (editorLook.has_value())
+    {
+        setName (editorLook->title);
+        addToDesktop();
+        if (auto* peer = getPeer())
+            windowSystem::setServerPaintedBackground (*peer, editorLook->background);
+        setVisible (true);
+        windowSystem::sendPendingRequests();
+    }
+
+    // Built here, before the message loop runs again: input that reaches the window
+    // meanwhile is held until the editor is there to take it.
+    auto* main = new MainComponent (std::move (createEditor), catalogue, interfaceScale);
     setContentOwned (main, false);
-    addToDesktop();
+    if (!isOnDesktop())
+        addToDesktop();
     // The desktop shows it in the title bar, the task bar and the window switcher.
     if (const auto icon = getImageFromResources ("Vantor-big256.png"); icon.isValid())
         if (auto* peer = getPeer())
@@ -40,6 +60,14 @@ MainAppWindow::MainAppWindow (const juce::String& title, ViewFactory createEdito
     setVisible (true);
     trayComponent = std::make_unique<DemoTaskbarComponent>();
     contentCreated = main->isEditorCreated();
+
+    if (editorLook.has_value())
+    {
+        // From now on the program draws every pixel, as in any JUCE window.
+        if (auto* peer = getPeer())
+            windowSystem::setServerPaintedBackground (*peer, juce::Colours::transparentBlack);
+        windowSystem::handleQueuedInputSoon();
+    }
 }
 
 MainAppWindow::~MainAppWindow()

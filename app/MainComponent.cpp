@@ -115,7 +115,7 @@ void DemoContentComponent::resized()
 
 //==============================================================================
 SidePanelHeader::SidePanelHeader()
-    : logo (getImageFromResources ("Vantor-big256.png"))
+    : hasLogo (assetExists (Assets::applicationIcon))
 {
 }
 
@@ -124,9 +124,9 @@ void SidePanelHeader::paint (juce::Graphics& g)
     g.fillAll (panelBackground.darker (0.3f));
     auto area = getLocalBounds().reduced (6, 4);
 
-    if (logo.isValid())
+    if (hasLogo)
     {
-        g.drawImage (logo, area.removeFromLeft (area.getHeight()).toFloat(), juce::RectanglePlacement::centred);
+        logo.draw (g, area.removeFromLeft (area.getHeight()).toFloat());
         area.removeFromLeft (6);
     }
 
@@ -265,6 +265,13 @@ RendererSettingsPage::RendererSettingsPage (std::function<juce::StringArray()> n
     addAndMakeVisible (reportViewport);
 }
 
+void RendererSettingsPage::showInterfaceScale (InterfaceScale& scale)
+{
+    interfaceScale = std::make_unique<InterfaceScaleSetting> (scale);
+    addAndMakeVisible (*interfaceScale);
+    resized();
+}
+
 void RendererSettingsPage::refresh()
 {
     engines.clear (juce::dontSendNotification);
@@ -289,6 +296,11 @@ void RendererSettingsPage::resized()
     auto row = area.removeFromTop (28);
     caption.setBounds (row.removeFromLeft (100));
     engines.setBounds (row.removeFromLeft (240));
+    if (interfaceScale != nullptr)
+    {
+        area.removeFromTop (8);
+        interfaceScale->setBounds (area.removeFromTop (28));
+    }
 
     area.removeFromTop (16);
     reportViewport.setBounds (area);
@@ -297,14 +309,18 @@ void RendererSettingsPage::resized()
 }
 
 //==============================================================================
-MainComponent::MainComponent (ViewFactory createEditor, const NavigationCatalogue& catalogue)
+MainComponent::MainComponent (ViewFactory createEditor, const NavigationCatalogue& catalogue,
+                              InterfaceScale* interfaceScale)
     : createEditorView (createEditor)
 {
     content = std::make_unique<DemoContentComponent> (
-        [this]
+        [this, interfaceScale]
         {
-            return new RendererSettingsPage ([this] { return rendererNames; }, [this] { return currentRenderer; },
-                                             [this] (int index) { setRenderer (index); });
+            auto* page = new RendererSettingsPage ([this] { return rendererNames; }, [this] { return currentRenderer; },
+                                                   [this] (int index) { setRenderer (index); });
+            if (interfaceScale != nullptr)
+                page->showInterfaceScale (*interfaceScale);
+            return page;
         });
     addAndMakeVisible (*content);
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/InterfaceScaleSetting.h"
 #include "app/IntroScreen.h"
 #include "app/NavigationCatalogue.h"
 #include "app/SystemReportView.h"
+#include "editor/Resources.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -75,7 +77,8 @@ public:
     void resized() override;
 
 private:
-    juce::Image logo;
+    bool hasLogo = false;
+    ResourcePicture logo { Assets::applicationIcon };
 };
 
 /** The side panel's list: "Home", "Settings", then the catalogue's categories with their
@@ -121,6 +124,10 @@ public:
 
     SystemReportView& getSystemReport() { return report; }
 
+    /** Adds the "Interface scale" row under the renderer's. */
+    void showInterfaceScale (InterfaceScale& scale);
+    InterfaceScaleSetting* getInterfaceScaleSetting() const { return interfaceScale.get(); }
+
 private:
     std::function<juce::StringArray()> getNames;
     std::function<int()> getCurrent;
@@ -129,6 +136,7 @@ private:
     juce::ComboBox engines;
     juce::Viewport reportViewport;
     SystemReportView report;
+    std::unique_ptr<InterfaceScaleSetting> interfaceScale;
 };
 
 /** The main window's content: the content area, the "Menu" button and the side panel that
@@ -137,8 +145,10 @@ class MainComponent final : public juce::Component
 {
 public:
     /** `createEditor` builds the editor view shown at start; the catalogue lists the views
-        the side panel offers. */
-    MainComponent (ViewFactory createEditor, const NavigationCatalogue& catalogue);
+        the side panel offers. The Settings page offers the interface scale when one is
+        given. */
+    MainComponent (ViewFactory createEditor, const NavigationCatalogue& catalogue,
+                   InterfaceScale* interfaceScale = nullptr);
     ~MainComponent() override;
 
     void resized() override;

@@ -2,6 +2,7 @@
 
 #include "editor/EditorColours.h"
 #include "editor/EditorState.h"
+#include "editor/ScreenPixelCache.h"
 #include "model/MappingDocument.h"
 
 namespace NsQ7mira
@@ -28,7 +29,7 @@ ButtonLayer::ButtonLayer (int rowOfLayer, ordel::DocumentEditor& edits)
         key->setLookAndFeel (&keyLook);
         // A key is drawn again only when it changes (its caption, the mouse, its selection),
         // not whenever the grid is: laying out 80 captions is most of a whole grid's paint.
-        key->setBufferedToImage (true);
+        bufferToScreenPixels (*key);
         addAndMakeVisible (*key);
         editorState().keyButtonGrid[(size_t) (row * EditorState::keysPerRow + i)] = key.get();
         keys[(size_t) i] = std::move (key);

@@ -107,12 +107,9 @@ MainComp::MainComp (int productCodeToEdit)
     state.productCode = productCode;
     state.selectedButton = nullptr;
 
-    logoImage = getImageFromResources ("Vantor Logo.png");
-    deviceImage = getImageFromResources ("tsa-g2.png");
-    logo.setImage (logoImage);
+    // The pictures are decoded when first drawn, at the screen's scale.
     logo.setTooltip ("About..");
     addAndMakeVisible (logo);
-    deviceImageView.setImage (deviceImage);
     deviceImageView.setComponentID ("deviceImageView");
     addAndMakeVisible (deviceImageView);
 
@@ -214,7 +211,8 @@ void MainComp::resized()
 {
     keepWindowInShape();
 
-    const auto layout = MainCompLayout::compute (getLocalBounds(), { deviceImage.getWidth(), deviceImage.getHeight() });
+    const auto layout =
+        MainCompLayout::compute (getLocalBounds(), deviceImageView.getPicture().getBounds().getBottomRight());
     logo.setBounds (layout.logo);
     deviceImageView.setBounds (layout.deviceImage);
     mainTabs.setBounds (layout.mainTabs);

@@ -10,6 +10,7 @@
 #include "editor/MixerSection.h"
 #include "editor/MyTabComp.h"
 #include "editor/OrdelLookAndFeel.h"
+#include "editor/Resources.h"
 #include "editor/VantorLogo.h"
 #include "link/EditorLink.h"
 #include "model/DocumentEditor.h"
@@ -201,9 +202,8 @@ private:
     MixerSection mixerSection;
     OrdelLookAndFeel tooltipLook;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
-    juce::Image logoImage, deviceImage;
     VantorLogo logo;
-    juce::ImageComponent deviceImageView;
+    ResourcePictureView deviceImageView { Assets::devicePicture };
     std::unique_ptr<juce::TextButton> firmwareButton, lockButton, connectButton, sendButton, saveButton, loadButton;
     LinkStatusLine statusLine;
     bool sessionEnded = false;

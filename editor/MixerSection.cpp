@@ -4,6 +4,7 @@
 #include "editor/EditorColours.h"
 #include "editor/EditorState.h"
 #include "editor/Resources.h"
+#include "editor/ScreenPixelCache.h"
 #include "model/AssignmentEdits.h"
 #include "model/Values.h"
 
@@ -112,7 +113,6 @@ int MixerSection::stripButtonId (int bank, int strip)
 MixerSection::MixerSection (ordel::DocumentEditor& editsToUse, EditorOwner& ownerToAsk)
     : edits (editsToUse)
     , owner (ownerToAsk)
-    , background (getImageFromResources (backgroundImageName))
 {
     setComponentID ("mixerSection");
     setOpaque (true);
@@ -259,7 +259,7 @@ MixerSection::MixerSection (ordel::DocumentEditor& editsToUse, EditorOwner& owne
     // Each child is drawn again only when it changes, not whenever the picture is: laying
     // out the captions is most of a whole view's paint.
     for (auto* child : getChildren())
-        child->setBufferedToImage (true);
+        bufferToScreenPixels (*child);
 
     refreshControlCaptions();
     refreshSlotView();
@@ -350,12 +350,7 @@ void MixerSection::paint (juce::Graphics& g)
 {
     g.fillAll (Colours::surfaceBackground);
 
-    if (background.isValid())
-    {
-        if (scaledBackground.getBounds() != getLocalBounds())
-            scaledBackground = background.rescaled (getWidth(), getHeight(), juce::Graphics::highResamplingQuality);
-        g.drawImageAt (scaledBackground, 0, 0);
-    }
+    background.draw (g, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 
     updateSelectedSlotCaption();
     refreshControlCaptions();

@@ -3,6 +3,7 @@
 #include "editor/EditorState.h"
 #include "editor/MappableButton.h"
 #include "editor/OrdelLookAndFeel.h"
+#include "editor/Resources.h"
 #include "model/DocumentEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -55,7 +56,7 @@ public:
     static constexpr int firstPedal = ordel::Device::firstPedal; ///< 213, 214
 
     /** The picture of the controller, among the program's image assets. */
-    static constexpr const char* backgroundImageName = "bkg/Tarsa G2.jpg";
+    static constexpr const char* backgroundImageName = Assets::mixerBackground.name;
 
     /** Control id of knob / strip button `strip` (0..7) in bank `bank` (1..5); 0 outside. */
     static int knobId (int bank, int strip);
@@ -137,9 +138,8 @@ private:
     juce::ComboBox channelSelector;
     std::array<std::unique_ptr<juce::Label>, numPedals> pedalLabels;
 
-    /** The picture, and a copy of it at the view's size, made when the size changes rather
-        than at every paint. */
-    juce::Image background, scaledBackground;
+    /** The picture, decoded when first drawn, at the screen's scale. */
+    ResourcePicture background { Assets::mixerBackground };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixerSection)
 };

@@ -55,4 +55,12 @@ VantorLogo::~VantorLogo() = default;
 
 void VantorLogo::mouseDown (const juce::MouseEvent&) { AboutBox::show(); }
 
+void VantorLogo::paint (juce::Graphics& g)
+{
+    if (getImage().isValid())
+        juce::ImageComponent::paint (g);
+    else
+        picture.draw (g, getLocalBounds().toFloat(), getImagePlacement());
+}
+
 } // namespace NsQ7mira

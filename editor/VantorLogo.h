@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/Resources.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace NsQ7mira
@@ -34,7 +36,8 @@ void show();
 } // namespace AboutBox
 
 /** The maker's logo in the editor's top strip; pressing it (any mouse button) shows the
-    about box. The editor gives it the image "Vantor Logo.png"; its tooltip is "About..". */
+    about box. It shows "Vantor Logo.png" (sharp at the screen's scale, see ResourcePicture)
+    unless it is given an image of its own; its tooltip is "About..". */
 class VantorLogo final : public juce::ImageComponent
 {
 public:
@@ -42,8 +45,11 @@ public:
     ~VantorLogo() override;
 
     void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
 
 private:
+    ResourcePicture picture { Assets::makerLogo };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorLogo)
 };
 

@@ -10,6 +10,8 @@
 #include "platform/Services.h"
 
 #include <cstdio>
+#include <future>
+#include <mutex>
 
 namespace ordel
 {
@@ -34,6 +36,49 @@ const char* const couldNotLoad = "Could not load mapping data";
 const char* const couldNotSave = "Could not save current mapping to disk";
 const char* const failedToWrite = "Failed to write mapping file";
 
+/** The state file as read, with its document parsed: the work of a start that does not
+    need the message thread. */
+struct StateReading
+{
+    StateFile file;
+    StateFile::Loading loading = StateFile::Loading::missing;
+    std::optional<UntrustedXml::Reading> document; ///< when the file holds one under "state"
+};
+
+StateReading readState (const juce::File& file)
+{
+    StateReading reading { StateFile (file), StateFile::Loading::missing, std::nullopt };
+    reading.loading = reading.file.load();
+    if (reading.loading == StateFile::Loading::loaded)
+        if (const auto text = reading.file.getValue (MappingStore::stateKey); text.isNotEmpty())
+            reading.document = UntrustedXml::read (text);
+    return reading;
+}
+
+/** The one reading ahead there is, for one file. */
+struct ReadAhead
+{
+    std::mutex lock;
+    juce::File file;
+    std::future<StateReading> reading;
+};
+
+ReadAhead& readAhead()
+{
+    static ReadAhead ahead;
+    return ahead;
+}
+
+/** What was read ahead of `file`, waiting for it; nothing when nothing was read ahead of it. */
+std::optional<StateReading> takeReadAhead (const juce::File& file)
+{
+    auto& ahead = readAhead();
+    const std::lock_guard<std::mutex> guard (ahead.lock);
+    if (!ahead.reading.valid() || ahead.file != file)
+        return std::nullopt;
+    return ahead.reading.get();
+}
+
 juce::XmlElement::TextFormat mappingFileFormat()
 {
     juce::XmlElement::TextFormat format;
@@ -46,6 +91,19 @@ juce::XmlElement::TextFormat mappingFileFormat()
 MappingStore::MappingStore()
     : MappingStore (platform::services().settings.configFolder.getChildFile (stateFileName))
 {
+}
+
+void MappingStore::readStateAhead()
+{
+    readStateAhead (platform::services().settings.configFolder.getChildFile (stateFileName));
+}
+
+void MappingStore::readStateAhead (const juce::File& stateFile)
+{
+    auto& ahead = readAhead();
+    const std::lock_guard<std::mutex> guard (ahead.lock);
+    ahead.file = stateFile;
+    ahead.reading = std::async (std::launch::async, [stateFile] { return readState (stateFile); });
 }
 
 MappingStore::MappingStore (juce::File stateFile)
@@ -83,7 +141,19 @@ void MappingStore::openStateFile()
         return;
     stateOpened = true;
 
-    switch (state.load())
+    auto loading = StateFile::Loading::missing;
+    if (auto ahead = takeReadAhead (state.getFile()))
+    {
+        state = std::move (ahead->file);
+        loading = ahead->loading;
+        documentReadAhead = std::move (ahead->document);
+    }
+    else
+    {
+        loading = state.load();
+    }
+
+    switch (loading)
     {
         case StateFile::Loading::loaded:
             break;
@@ -107,7 +177,11 @@ juce::ValueTree MappingStore::readStoredDocument (bool& otherVersion)
     if (text.isEmpty())
         return {};
 
-    auto reading = UntrustedXml::read (text);
+    auto reading = documentReadAhead.has_value() ? std::move (*documentReadAhead) : UntrustedXml::read (text);
+    documentReadAhead.reset();
+    // The text has become the tree (or been refused): a save writes the document anew, and
+    // the megabytes of its text need not stay in memory until then.
+    state.setValue (stateKey, {});
     if (!reading.wasAccepted())
     {
         setStateFileAside ("its mapping cannot be read: " + reading.reason);

@@ -2,6 +2,7 @@
 
 #include "model/MappingDocument.h"
 #include "model/StateFile.h"
+#include "model/UntrustedXml.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -79,6 +80,14 @@ public:
 
     const juce::File& getStateFile() const { return state.getFile(); }
 
+    /** Starts reading the state file Q7Mira.conf of the configuration folder on a thread of
+        its own, and parsing the document it holds: the program does this first thing, so
+        that the reading overlaps the opening of its window. The first store of that file to
+        open it takes what was read (waiting for it if need be) instead of reading it again;
+        what it then does with it is what loadState() always does. Any thread. */
+    static void readStateAhead();
+    static void readStateAhead (const juce::File& stateFile);
+
     /** Reads the state file. A missing file, or one without a document under "state",
         keeps the document as it is. A document of version "1.32" replaces it and marks all
         three slots changed, so they are all sent to the controller; a document of any other
@@ -129,6 +138,7 @@ private:
     mutable bool documentMade = false;
     StateFile state;
     bool stateOpened = false;
+    std::optional<UntrustedXml::Reading> documentReadAhead;
     bool storedDocumentChecked = false;
     std::optional<UnreadableStateFile> unreadableState;
     bool unreadableStateNoticePending = false;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
 # Usage: scripts/install-deps.sh [run|test|all]   (default: all)
-# "test" includes what the package checks need: dpkg-shlibdeps (dpkg-dev), lintian, the
-# desktop-file, AppStream and shared-mime-info tools, xdg-mime with its MIME database reader;
+# "test" includes xsettingsd (a desktop's settings daemon: the interface scale's tests and the
+# start benchmark run one) and what the package checks need: dpkg-shlibdeps (dpkg-dev), lintian,
+# the desktop-file, AppStream and shared-mime-info tools, xdg-mime with its MIME database reader;
 # python3 for the script that works the tests' fingerprints out apart from the program.
 set -euo pipefail
 
@@ -15,7 +16,7 @@ build_packages=(
 )
 test_packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb xauth libxtst-dev
+    xvfb xauth libxtst-dev xsettingsd
     qemu-system-x86 busybox-static cpio
     dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
     libxml2-utils python3

@@ -5,6 +5,7 @@
 // unit (goal: 10 ms a minute).
 
 #include "gui/app/RunningProgram.h"
+#include "gui/app/ScaledDesktop.h"
 #include "gui/app/XSession.h"
 
 #include "link/Host.h"
@@ -12,12 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 namespace
 {
 using ordel::test::RunningProgram;
+using ordel::test::ScaledDesktop;
 using ordel::test::XSession;
 
 constexpr std::uint32_t editorBackground = 0xd3d3d3;
@@ -46,22 +49,25 @@ struct ProgramHome
 
     ~ProgramHome() { home.deleteRecursively(); }
 
-    std::unique_ptr<RunningProgram> launch()
+    /** The program on $DISPLAY, or on the X server `display`. */
+    std::unique_ptr<RunningProgram> launch (const std::string& display = {})
     {
         const bool ownLock = ordel::test::programsCanHaveTheirOwnLockFolder();
-        return std::make_unique<RunningProgram> (
-            ORDEL_APP_PATH,
-            std::map<std::string, std::string> {
-                { "XDG_CONFIG_HOME", home.getChildFile ("config").getFullPathName().toStdString() },
-                { "XDG_CACHE_HOME", home.getChildFile ("cache").getFullPathName().toStdString() } },
-            ownLock ? lock.getFullPathName().toStdString() : std::string());
+        std::map<std::string, std::string> environment {
+            { "XDG_CONFIG_HOME", home.getChildFile ("config").getFullPathName().toStdString() },
+            { "XDG_CACHE_HOME", home.getChildFile ("cache").getFullPathName().toStdString() }
+        };
+        if (!display.empty())
+            environment["DISPLAY"] = display;
+        return std::make_unique<RunningProgram> (ORDEL_APP_PATH, environment,
+                                                 ownLock ? lock.getFullPathName().toStdString() : std::string());
     }
 
     juce::File home, lock;
 };
 
-/** The program's window once the editor is drawn in it (its light grey at the bottom right),
-    or 0 after the time. */
+/** The program's window once the editor is drawn in it (its light grey at the bottom right,
+    and more than one colour at the top), or 0 after the time. */
 XSession::WindowId waitForEditor (XSession& xs, RunningProgram& program, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
@@ -72,7 +78,9 @@ XSession::WindowId waitForEditor (XSession& xs, RunningProgram& program, int tim
             if (!xs.isViewable (window) || xs.title (window).rfind ("Q7-Mira Ordel V", 0) != 0)
                 continue;
             const auto box = xs.box (window);
-            if (box.width > 8 && box.height > 8 && xs.pixel (window, box.width - 4, box.height - 4) == editorBackground)
+            // Until the editor is drawn, the X server fills the window with its colour alone.
+            if (box.width > 8 && box.height > 8 && xs.pixel (window, box.width - 4, box.height - 4) == editorBackground
+                && xs.waitUntilDrawn (window, 0))
                 return window;
         }
         juce::Thread::sleep (2);
@@ -189,4 +197,180 @@ void BM_ProgramOpenAndIdle (benchmark::State& state)
     }
 }
 BENCHMARK (BM_ProgramOpenAndIdle)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+//==========================================================================================
+// The program beside the floor JUCE itself sets: a bare DocumentWindow linked against the same
+// JUCE. Both start in turn on an X server with a settings daemon, as on a desktop; the program
+// with a stored state that holds three DAWs. Goals: start (exec until the window is mapped)
+// within 1.5 x the bare window's (median of the pairs' ratios), resident memory within the bare
+// window's + 16 MB, idle processor time within 1.1 x the bare window's.
+
+/** The desktop the start benchmarks run on: an X server of their own with a settings daemon
+    at 100 %, the screen of a laptop. */
+struct BenchDesktop
+{
+    BenchDesktop()
+    {
+        if (desktop.isRunning() && desktop.startSettingsDaemon (1, 96))
+            xs = std::make_unique<XSession> (desktop.display());
+    }
+
+    bool ready() const { return xs != nullptr && xs->isOpen(); }
+
+    ScaledDesktop desktop { 1920, 1080 };
+    std::unique_ptr<XSession> xs;
+};
+
+std::unique_ptr<RunningProgram> launchBareWindow (const std::string& display)
+{
+    return std::make_unique<RunningProgram> (ORDEL_BARE_WINDOW_PATH,
+                                             std::map<std::string, std::string> { { "DISPLAY", display } });
+}
+
+/** Milliseconds from just before `launch` until a top-level window of the process is mapped,
+    with that window; 0 for the window when none was within 20 s. */
+std::pair<double, XSession::WindowId> timeUntilMapped (XSession& xs,
+                                                       const std::function<std::unique_ptr<RunningProgram>()>& launch,
+                                                       std::unique_ptr<RunningProgram>& program)
+{
+    xs.watchTopLevelWindows();
+    xs.takeWindowEvents();
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    program = launch();
+    const auto end = start + 20000.0;
+    while (juce::Time::getMillisecondCounterHiRes() < end && program->isRunning())
+    {
+        for (const auto& event : xs.takeWindowEvents())
+        {
+            if (event.kind != XSession::WindowEvent::mapped)
+                continue;
+            const auto now = juce::Time::getMillisecondCounterHiRes();
+            const auto own = xs.windowsOfProcess (program->pid());
+            if (std::find (own.begin(), own.end(), event.window) != own.end())
+                return { now - start, event.window };
+        }
+        juce::Thread::sleep (1);
+    }
+    return { 0.0, 0 };
+}
+
+double median (std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort (values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+void closeAndReap (XSession& xs, XSession::WindowId window, RunningProgram& program)
+{
+    xs.requestClose (window);
+    program.waitForExit (20000);
+}
+
+/** Alternating starts, program then bare window, nine pairs after one of each to warm the
+    disk cache; the medians and the median of the pairs' ratios. */
+void BM_StartUntilMapped_ProgramBesideBareWindow (benchmark::State& state)
+{
+    ProgramHome home;
+    BenchDesktop bench;
+    if (!bench.ready())
+    {
+        state.SkipWithError ("no X server with a settings daemon (xsettingsd) for the benchmark");
+        return;
+    }
+    auto& xs = *bench.xs;
+    const auto display = bench.desktop.display();
+    constexpr int pairs = 9;
+
+    for (auto _ : state)
+    {
+        std::vector<double> programMs, bareMs, ratios;
+        for (int run = 0; run <= pairs; ++run)
+        {
+            std::unique_ptr<RunningProgram> program, bare;
+            const auto [programTime, programWindow] = timeUntilMapped (
+                xs, [&] { return home.launch (display); }, program);
+            if (programWindow == 0)
+            {
+                state.SkipWithError ("the program's window was not mapped");
+                return;
+            }
+            // Drawn and settled before it goes, so that its end does not overlap the next start.
+            waitForEditor (xs, *program, 20000);
+            closeAndReap (xs, programWindow, *program);
+
+            const auto [bareTime, bareWindow] = timeUntilMapped (
+                xs, [&] { return launchBareWindow (display); }, bare);
+            if (bareWindow == 0)
+            {
+                state.SkipWithError ("the bare window was not mapped");
+                return;
+            }
+            juce::Thread::sleep (200);
+            closeAndReap (xs, bareWindow, *bare);
+
+            if (run == 0)
+                continue; // the warm-up pair
+            programMs.push_back (programTime);
+            bareMs.push_back (bareTime);
+            ratios.push_back (programTime / bareTime);
+        }
+        state.counters["program_ms"] = median (programMs);
+        state.counters["bare_window_ms"] = median (bareMs);
+        state.counters["ratio"] = median (ratios);
+        state.counters["program_min_ms"] = *std::min_element (programMs.begin(), programMs.end());
+        state.counters["program_max_ms"] = *std::max_element (programMs.begin(), programMs.end());
+    }
+}
+BENCHMARK (BM_StartUntilMapped_ProgramBesideBareWindow)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+/** Resident memory once the window is up and idle processor time over 30 s, of the program
+    (editor drawn) and of the bare window, on the same desktop. */
+void BM_OpenAndIdle_ProgramBesideBareWindow (benchmark::State& state)
+{
+    ProgramHome home;
+    BenchDesktop bench;
+    if (!bench.ready())
+    {
+        state.SkipWithError ("no X server with a settings daemon (xsettingsd) for the benchmark");
+        return;
+    }
+    auto& xs = *bench.xs;
+    const auto display = bench.desktop.display();
+    constexpr int idleMs = 30000;
+
+    auto measure = [&] (const std::function<std::unique_ptr<RunningProgram>()>& launch, const std::string& name)
+    {
+        std::unique_ptr<RunningProgram> program;
+        const auto [time, window] = timeUntilMapped (xs, launch, program);
+        if (window == 0)
+            return false;
+        juce::Thread::sleep (3000); // drawn, and the start's sends given up without a unit
+        state.counters[name + "_resident_MB"] = (double) fieldOfProc (program->pid(), "status", "VmRSS:") / 1024.0;
+        const auto before = processorMilliseconds (program->pid());
+        juce::Thread::sleep (idleMs);
+        state.counters[name + "_idle_cpu_ms_per_minute"] =
+            (processorMilliseconds (program->pid()) - before) * 60000.0 / idleMs;
+        closeAndReap (xs, window, *program);
+        return true;
+    };
+
+    for (auto _ : state)
+    {
+        if (!measure ([&] { return home.launch (display); }, "program")
+            || !measure ([&] { return launchBareWindow (display); }, "bare_window"))
+        {
+            state.SkipWithError ("a window was not mapped");
+            return;
+        }
+        state.counters["resident_MB_over_bare"] =
+            state.counters["program_resident_MB"] - state.counters["bare_window_resident_MB"];
+        state.counters["idle_cpu_ratio"] =
+            state.counters["program_idle_cpu_ms_per_minute"]
+            / juce::jmax (0.001, (double) state.counters["bare_window_idle_cpu_ms_per_minute"]);
+    }
+}
+BENCHMARK (BM_OpenAndIdle_ProgramBesideBareWindow)->Iterations (1)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -91,23 +91,24 @@ void BM_SurfaceRepaint_KeyGrid (benchmark::State& state)
 
 // What the whole is made of.
 
-/** The picture as the view draws it: a copy at the view's size, made once. */
+/** The picture as the view draws it: the file for the screen's scale, made once into the
+    screen's pixels, then copied. */
 void BM_SurfacePart_PictureAtViewSize (benchmark::State& state)
 {
-    const auto picture = getImageFromResources (NsQ7mira::MixerSection::backgroundImageName)
-                             .rescaled (surfaceWidth, surfaceHeight, juce::Graphics::highResamplingQuality);
+    ResourcePicture picture (Assets::mixerBackground);
     juce::Image target (juce::Image::RGB, surfaceWidth, surfaceHeight, true);
     for (auto _ : state)
     {
         juce::Graphics g (target);
-        g.drawImageAt (picture, 0, 0);
+        picture.draw (g, target.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
     }
 }
 
-/** The picture stretched from its file's size at every paint, as it would be without the copy. */
+/** The larger file resampled to the view's size at every paint, as it would be without the copy. */
 void BM_SurfacePart_PictureStretchedEachPaint (benchmark::State& state)
 {
-    const auto picture = getImageFromResources (NsQ7mira::MixerSection::backgroundImageName);
+    const auto picture =
+        getImageFromResources (AssetPicture::doubleDensityName (NsQ7mira::MixerSection::backgroundImageName));
     juce::Image target (juce::Image::RGB, surfaceWidth, surfaceHeight, true);
     for (auto _ : state)
     {

@@ -167,8 +167,10 @@ TEST_F (InstalledProgram, StartsFromItsCommandWithItsArtwork)
     ASSERT_NE (window, 0u) << "no main window";
 
     // The window's icon and the editor's pictures come from the installed resources folder.
-    EXPECT_EQ (xs.iconWidth (window), 256);
+    // The window stands before the editor is built into it, and gets its icon with the editor:
+    // once the editor shows, the icon is there.
     EXPECT_TRUE (showsAPicture (window));
+    EXPECT_EQ (xs.iconWidth (window), 256);
     closeAndExpectCleanExit (*program, window);
     EXPECT_TRUE (home.getChildFile ("config/VantorAudio/Q7Mira/Q7Mira.conf").existsAsFile());
 }

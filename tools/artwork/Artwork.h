@@ -31,14 +31,19 @@ struct MixerLayout
 constexpr int mixerViewWidth = 564;
 constexpr int mixerViewHeight = 565;
 
-/** The mixer area of the controller seen from above, `scale` times the view's size. */
+/** The mixer area of the controller seen from above, `scale` times the view's size.
+
+    The editor draws each picture from the file made for the screen's scale: the file of
+    the picture's own size for 100 %, one of twice its size ("@2x") above. */
 juce::Image drawMixerBackground (const MixerLayout&, float scale);
 
 /** The background with every control's rectangle outlined, to check the two agree. */
 juce::Image drawMixerCheck (const MixerLayout&);
 
-juce::Image drawMakerLogo(); ///< "Vantor Logo.png": the maker's wordmark, 300 x 84
-juce::Image drawDevicePicture(); ///< "tsa-g2.png": the controller from above, 140 x 40
+/** "Vantor Logo.png": the maker's wordmark, 300 x 84 units, `scale` pixels a unit. */
+juce::Image drawMakerLogo (float scale);
+/** "tsa-g2.png": the controller from above, 140 x 40 units, `scale` pixels a unit. */
+juce::Image drawDevicePicture (float scale);
 juce::Image drawTrayIcon (bool templateForm); ///< "Vantor-big256*.png", 256 x 256
 
 /** The program's icon for the desktop (menus, file manager, window), `size` pixels square:

@@ -86,6 +86,10 @@ int main (int argc, char** argv)
     juce::PNGImageFormat png;
     juce::JPEGImageFormat jpeg;
     jpeg.setQuality (0.92f);
+    // At its own size every pixel of the picture is seen as it is: no compression blur around
+    // the controls the buttons lie on.
+    juce::JPEGImageFormat finestJpeg;
+    finestJpeg.setQuality (1.0f);
 
     const MixerLayout layout (mixerViewWidth, mixerViewHeight);
     struct Output
@@ -94,11 +98,14 @@ int main (int argc, char** argv)
         juce::Image image;
         juce::ImageFileFormat& format;
     };
+    // Each picture at its size, and at twice its size for screens scaled above 100 %.
     const Output outputs[] = {
-        { "Vantor Logo.png", drawMakerLogo(), png },
-        { "tsa-g2.png", drawDevicePicture(), png },
-        // Twice the view's size, so the picture stays sharp on high-density screens.
-        { "bkg/Tarsa G2.jpg", drawMixerBackground (layout, 2.0f), jpeg },
+        { "Vantor Logo.png", drawMakerLogo (1.0f), png },
+        { "Vantor Logo@2x.png", drawMakerLogo (2.0f), png },
+        { "tsa-g2.png", drawDevicePicture (1.0f), png },
+        { "tsa-g2@2x.png", drawDevicePicture (2.0f), png },
+        { "bkg/Tarsa G2.jpg", drawMixerBackground (layout, 1.0f), finestJpeg },
+        { "bkg/Tarsa G2@2x.jpg", drawMixerBackground (layout, 2.0f), jpeg },
         { "Vantor-big256.png", drawTrayIcon (false), png },
         { "Vantor-big256-template.png", drawTrayIcon (true), png },
     };

@@ -34,10 +34,11 @@ juce::Path makeVantorMark (juce::Rectangle<float> area)
     return mark;
 }
 
-juce::Image drawMakerLogo()
+juce::Image drawMakerLogo (float scale)
 {
-    juce::Image image (juce::Image::ARGB, 300, 84, true);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (300 * scale), juce::roundToInt (84 * scale), true);
     juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
 
     const auto markArea = juce::Rectangle<float> (8.0f, 10.0f, 64.0f, 64.0f);
     g.setGradientFill (
@@ -53,10 +54,11 @@ juce::Image drawMakerLogo()
     return image;
 }
 
-juce::Image drawDevicePicture()
+juce::Image drawDevicePicture (float scale)
 {
-    juce::Image image (juce::Image::ARGB, 140, 40, true);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (140 * scale), juce::roundToInt (40 * scale), true);
     juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
 
     const auto body = juce::Rectangle<float> (1.0f, 2.0f, 138.0f, 36.0f);
     g.setColour (juce::Colours::black.withAlpha (0.3f));

@@ -182,6 +182,15 @@ struct Program : ::testing::Test
         return { box.width - 4, box.height - 4 };
     }
 
+    /** Waits until the editor view is drawn: the program has drawn in the window (until then
+        the X server fills it with the editor's colour alone, while the editor is being built)
+        and `corner` shows the editor's background, not another view's. */
+    bool waitForEditorView (XSession::WindowId window, juce::Point<int> corner)
+    {
+        return xs.waitUntilDrawn (window, startTimeoutMs)
+               && xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs);
+    }
+
     void clickInWindow (XSession::WindowId window, juce::Point<int> point)
     {
         const auto box = xs.box (window);
@@ -268,7 +277,7 @@ TEST_F (Program, StartsWithItsWindowOnTheEditorAndEndsWhenTheWindowCloses)
     EXPECT_EQ (juce::Point<int> (box.x, box.y), mainWindowPlace());
 
     const auto corner = emptyCorner (box);
-    EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs))
+    EXPECT_TRUE (waitForEditorView (window, corner))
         << "not on the editor view" << seen (window, corner.x, corner.y) << screenshot ("start");
 
     EXPECT_FALSE (stateFile().exists()) << "nothing is written while the editor is open";
@@ -288,8 +297,7 @@ TEST_F (Program, ItsWindowAppearsOnceAtItsPlaceAndSize)
     ASSERT_NE (window, 0u) << whyNoWindow (*program);
     const auto box = xs.box (window);
     const auto corner = emptyCorner (box);
-    ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs))
-        << seen (window, corner.x, corner.y) << screenshot ("start");
+    ASSERT_TRUE (waitForEditorView (window, corner)) << seen (window, corner.x, corner.y) << screenshot ("start");
 
     // Nothing else runs on this X server: every top-level window it reports is the program's.
     std::map<XSession::WindowId, ordel::test::WindowBox> latest;
@@ -363,8 +371,7 @@ TEST_F (Program, HomeAndTheEditorEntryReplaceTheView)
     const auto window = waitForMainWindow (*program);
     ASSERT_NE (window, 0u) << whyNoWindow (*program);
     const auto corner = emptyCorner (xs.box (window));
-    ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs))
-        << seen (window, corner.x, corner.y) << screenshot ("start");
+    ASSERT_TRUE (waitForEditorView (window, corner)) << seen (window, corner.x, corner.y) << screenshot ("start");
 
     openSidePanel (window);
     clickInWindow (window, panelRow (0));
@@ -393,8 +400,7 @@ TEST_F (Program, WithoutItsResourcesFolderItStillOpensOnTheEditor)
     const auto window = waitForMainWindow (*program);
     ASSERT_NE (window, 0u) << whyNoWindow (*program);
     const auto corner = emptyCorner (xs.box (window));
-    EXPECT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs))
-        << seen (window, corner.x, corner.y) << screenshot ("start");
+    EXPECT_TRUE (waitForEditorView (window, corner)) << seen (window, corner.x, corner.y) << screenshot ("start");
 
     // The side panel has no entry to choose: clicking where it would be leaves the editor.
     // The program has dealt with the click once it has dealt with the pointer's move after
@@ -611,8 +617,7 @@ TEST_F (Program, AUserMapsAKeyClosesTheWindowAndFindsTheMappingAgain)
         const auto window = waitForMainWindow (*program);
         ASSERT_NE (window, 0u) << whyNoWindow (*program);
         const auto corner = emptyCorner (xs.box (window));
-        ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs))
-            << seen (window, corner.x, corner.y) << screenshot ("start");
+        ASSERT_TRUE (waitForEditorView (window, corner)) << seen (window, corner.x, corner.y) << screenshot ("start");
 
         // Each step: the copy takes it first, which gives how the window looks before and
         // after; the user takes it in the program, and the test waits for the window to show it.
@@ -739,14 +744,80 @@ TEST_F (Program, AUserMapsAKeyClosesTheWindowAndFindsTheMappingAgain)
     }
 }
 
+TEST_F (Program, AClickMadeTheMomentItsWindowShowsReachesTheEditor)
+{
+    // The window is on the screen before the editor in it is built (the editor waits for the
+    // stored mapping): a user who clicks at once clicks the editor all the same. A mapping
+    // with a DAW in every slot, as a user's is, keeps the editor waiting long enough.
+    ordel::test::TestServices services;
+    {
+        NsQ7mira::Host::resetInstanceForTests();
+        auto* host = NsQ7mira::Host::getInstance();
+        for (int slot = 0; slot < 3; ++slot)
+            host->getDocument().getSlot (slot).setProperty ("current", slot + 2, nullptr);
+        ASSERT_TRUE (host->saveState());
+        NsQ7mira::Host::resetInstanceForTests();
+    }
+    const auto stored = services.settings().configFolder.getChildFile (stateFile().getFileName());
+    ASSERT_TRUE (stateFile().getParentDirectory().createDirectory());
+    ASSERT_TRUE (stored.copyFileTo (stateFile()));
+
+    // Where BUTTON FUNCTIONS is, and how a key looks once it is chosen, from a copy of the
+    // editor with the same mapping.
+    EditorCopy copy;
+    const auto tab = copy.inWindow (*copy->getMainTabs().getTabbedButtonBar().getTabButton (1));
+
+    xs.watchTopLevelWindows();
+    xs.takeWindowEvents();
+    auto program = launch();
+    XSession::WindowId window = 0;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) startTimeoutMs;
+    while (window == 0 && program->isRunning() && juce::Time::getMillisecondCounter() < end)
+    {
+        for (const auto& event : xs.takeWindowEvents())
+            if (event.kind == XSession::WindowEvent::mapped && window == 0)
+                for (auto own : xs.windowsOfProcess (program->pid()))
+                    if (own == event.window)
+                        window = own;
+        if (window == 0)
+            juce::Thread::sleep (1);
+    }
+    ASSERT_NE (window, 0u) << whyNoWindow (*program);
+    clickInWindow (window, tab);
+
+    // The click has reached the X server before this picture is taken: the window showed only
+    // the editor's colour, which the X server paints, with nothing of the editor drawn yet.
+    const auto atTheClick = xs.capture (window);
+    ASSERT_FALSE (atTheClick.pixels.empty());
+    const auto unpainted =
+        std::count_if (atTheClick.pixels.begin(), atTheClick.pixels.end(),
+                       [] (std::uint32_t colour) { return (colour & 0xffffff) != editorBackground; });
+    ASSERT_EQ (unpainted, 0) << "the editor was drawn before the click, or the window showed in another colour"
+                             << screenshot ("click");
+
+    // The editor took the click: it shows the key grid.
+    copy->getMainTabs().setCurrentTabIndex (1);
+    EditorCopy::settle();
+    auto& key = copy.key (117);
+    key.refreshText();
+    const auto area = copy.areaInWindow (key);
+    const auto expected = key.createComponentSnapshot (key.getLocalBounds(), true, 1.0f);
+    const auto allowed = area.getWidth() * area.getHeight() / 20;
+    EXPECT_TRUE (waitUntil ([&] { return differingPixels (xs.capture (window), area, expected) <= allowed; }))
+        << "the click on BUTTON FUNCTIONS was lost: no key grid" << screenshot ("grid");
+
+    const auto exitCode = closeAndWait (*program, window);
+    ASSERT_TRUE (exitCode.has_value());
+    EXPECT_EQ (*exitCode, 0);
+}
+
 TEST_F (Program, FOpensTheUpgradeWarningOverTheEditorAndCancelReturnsToIt)
 {
     auto program = launch();
     const auto window = waitForMainWindow (*program);
     ASSERT_NE (window, 0u) << whyNoWindow (*program);
     const auto corner = emptyCorner (xs.box (window));
-    ASSERT_TRUE (xs.waitForPixel (window, corner.x, corner.y, editorBackground, reactTimeoutMs))
-        << seen (window, corner.x, corner.y) << screenshot ("start");
+    ASSERT_TRUE (waitForEditorView (window, corner)) << seen (window, corner.x, corner.y) << screenshot ("start");
 
     /** The program's viewable window titled as the upgrade warning, or 0. */
     const auto findWarning = [&]

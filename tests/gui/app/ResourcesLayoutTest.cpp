@@ -19,8 +19,11 @@ TEST (BuiltResources, LieBesideTheProgramWhereItLooksForThem)
     };
     const Case cases[] = {
         { "Vantor Logo.png", 300, 84 },
+        { "Vantor Logo@2x.png", 600, 168 },
         { "tsa-g2.png", 140, 40 }, // fits the editor's 42-pixel top strip at its natural size
-        { "bkg/Tarsa G2.jpg", 1128, 1130 }, // twice the controller view of the editor window
+        { "tsa-g2@2x.png", 280, 80 },
+        { "bkg/Tarsa G2.jpg", 564, 565 }, // the controller view of the editor window
+        { "bkg/Tarsa G2@2x.jpg", 1128, 1130 }, // for screens scaled above 100 %
         { "Vantor-big256.png", 256, 256 },
         { "Vantor-big256-template.png", 256, 256 },
     };
@@ -30,6 +33,23 @@ TEST (BuiltResources, LieBesideTheProgramWhereItLooksForThem)
         ASSERT_TRUE (image.isValid()) << c.name;
         EXPECT_EQ (image.getWidth(), c.width) << c.name;
         EXPECT_EQ (image.getHeight(), c.height) << c.name;
+    }
+
+    // The sizes the program draws the pictures at are those of their files.
+    for (const auto& picture :
+         { Assets::makerLogo, Assets::devicePicture, Assets::mixerBackground, Assets::applicationIcon })
+    {
+        const auto assets = resources.getChildFile ("Assets");
+        const auto image = juce::ImageFileFormat::loadFrom (assets.getChildFile (picture.name));
+        EXPECT_EQ (image.getBounds(), juce::Rectangle<int> (picture.width, picture.height)) << picture.name;
+        const auto doubled = assets.getChildFile (AssetPicture::doubleDensityName (picture.name));
+        EXPECT_EQ (doubled.existsAsFile(), picture.doubleDensity) << doubled.getFullPathName();
+        if (picture.doubleDensity)
+        {
+            EXPECT_EQ (juce::ImageFileFormat::loadFrom (doubled).getBounds(),
+                       juce::Rectangle<int> (2 * picture.width, 2 * picture.height))
+                << doubled.getFullPathName();
+        }
     }
 
     EXPECT_TRUE (resources.getChildFile ("Assets/tools/linux").isDirectory());

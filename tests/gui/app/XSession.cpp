@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -32,17 +33,21 @@ const bool xErrorsAreNotFatal = []
 }();
 } // namespace
 
-XSession::XSession()
+XSession::XSession (const std::string& displayName)
 {
     // Xvfb resets itself when its last client leaves; for that moment it refuses connections.
     const auto end = Clock::now() + std::chrono::seconds (10);
-    while ((display = XOpenDisplay (nullptr)) == nullptr && Clock::now() < end)
+    const auto* name = displayName.empty() ? nullptr : displayName.c_str();
+    while ((display = XOpenDisplay (name)) == nullptr && Clock::now() < end)
         pause (100);
     if (display == nullptr)
         return;
 
     // A program started now on a bare X server could not otherwise be asked to close its window.
-    makeWindowManagerAtoms();
+    if (name == nullptr)
+        makeWindowManagerAtoms();
+    else
+        makeWindowManagerAtoms (display);
 }
 
 XSession::~XSession()
@@ -185,6 +190,34 @@ bool XSession::waitForPixel (WindowId window, int x, int y, std::uint32_t rgb, i
         if (round % 10 == 0)
             nudge (window);
         pause (50);
+    }
+}
+
+bool XSession::waitUntilDrawn (WindowId window, int timeoutMs)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds (timeoutMs);
+    for (;;)
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, window, &attributes) != 0 && attributes.width > 1 && attributes.height > 1)
+        {
+            const auto height = std::min (attributes.height, 48);
+            if (auto* image = XGetImage (display, window, 0, 0, (unsigned) attributes.width, (unsigned) height,
+                                         AllPlanes, ZPixmap))
+            {
+                const auto first = XGetPixel (image, 0, 0);
+                bool differs = false;
+                for (int y = 0; y < height && !differs; ++y)
+                    for (int x = 0; x < attributes.width && !differs; ++x)
+                        differs = XGetPixel (image, x, y) != first;
+                XDestroyImage (image);
+                if (differs)
+                    return true;
+            }
+        }
+        if (Clock::now() >= end)
+            return false;
+        pause (20);
     }
 }
 

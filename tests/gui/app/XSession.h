@@ -24,8 +24,9 @@ class XSession
 public:
     using WindowId = unsigned long;
 
-    /** Connects to $DISPLAY and makes the atoms a window manager would have made. */
-    XSession();
+    /** Connects to $DISPLAY, or to the X server `displayName` (":2"), and makes the atoms a
+        window manager would have made. */
+    explicit XSession (const std::string& displayName = {});
     ~XSession();
     XSession (const XSession&) = delete;
     XSession& operator= (const XSession&) = delete;
@@ -58,6 +59,11 @@ public:
 
     /** Waits until the pixel has the colour; false after the time-out. */
     bool waitForPixel (WindowId, int x, int y, std::uint32_t rgb, int timeoutMs);
+
+    /** Waits until the top of the window (where tabs and bars lie) shows more than one colour:
+        drawn by its program, not only filled with a background by the X server; false after
+        the time-out. */
+    bool waitUntilDrawn (WindowId, int timeoutMs);
 
     /** Moves the pointer into a corner of the window and by a pixel there. JUCE's X11 loop
         wakes only when its connection has data to read; an event that Xlib has already queued

@@ -98,6 +98,43 @@ TEST_F (MappingStoreTest, CurrentVersionStateIsKeptAndAllSlotsAreResent)
     EXPECT_EQ (ordel::slotFlags().slotChanged, (std::array<bool, 3> { true, true, true }));
 }
 
+TEST_F (MappingStoreTest, AStateFileReadAheadIsTakenOnceByTheStoreOfThatFile)
+{
+    MappingDocument saved;
+    saved.getControl (101, 0).setProperty (DocIds::name, "Read ahead", nullptr);
+    saved.getTree().setProperty (DocIds::current, 1, nullptr);
+    writeStateWithJuce (documentXml (saved), "otherKey");
+
+    MappingStore::readStateAhead();
+    MappingStore store;
+    store.loadState();
+    EXPECT_TRUE (sameTree (store.getDocument().getTree(), saved.getTree()));
+    EXPECT_EQ (ordel::slotFlags().slotChanged, (std::array<bool, 3> { true, true, true }));
+    ASSERT_TRUE (store.saveState());
+    juce::StringPairArray properties;
+    juce::MemoryBlock written;
+    ASSERT_TRUE (stateFile().loadFileAsData (written));
+    ASSERT_TRUE (ordel::StateFile::decode (written.getData(), written.getSize(), properties));
+    EXPECT_EQ (properties["otherKey"], "kept") << "the other keys of the file read ahead are written back";
+
+    // Taken once: a later store reads the file as it is then.
+    MappingDocument later;
+    later.getControl (101, 0).setProperty (DocIds::name, "Written later", nullptr);
+    writeStateWithJuce (documentXml (later));
+    MappingStore second;
+    second.loadState();
+    EXPECT_TRUE (sameTree (second.getDocument().getTree(), later.getTree()));
+
+    // A file read ahead is no other file's.
+    const auto elsewhere = scratch ("elsewhere.conf");
+    ASSERT_TRUE (stateFile().copyFileTo (elsewhere));
+    writeStateWithJuce (documentXml (saved));
+    MappingStore::readStateAhead (elsewhere);
+    MappingStore third;
+    third.loadState();
+    EXPECT_TRUE (sameTree (third.getDocument().getTree(), saved.getTree()));
+}
+
 TEST_F (MappingStoreTest, LinkFlagsOfTheStateFileAreTheOnesSent)
 {
     MappingDocument saved;
@@ -543,53 +580,58 @@ TEST_F (MappingStoreTest, AnUnreadableStateFileIsKeptAsideBeforeAnythingReplaces
               stateFile().replaceWithData (file.getData(), file.getDataSize());
           } },
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        folder().deleteRecursively();
-        folder().createDirectory();
-        c.make();
-        const bool wasFolder = stateFile().isDirectory();
-        juce::MemoryBlock original;
-        if (!wasFolder)
+    // Read when the store opens it, or read ahead on another thread (as the program starts).
+    for (const bool readAhead : { false, true })
+        for (const auto& c : cases)
         {
-            ASSERT_TRUE (stateFile().loadFileAsData (original));
-        }
+            SCOPED_TRACE (c.what);
+            SCOPED_TRACE (readAhead ? "read ahead" : "read by the store");
+            folder().deleteRecursively();
+            folder().createDirectory();
+            c.make();
+            const bool wasFolder = stateFile().isDirectory();
+            juce::MemoryBlock original;
+            if (!wasFolder)
+            {
+                ASSERT_TRUE (stateFile().loadFileAsData (original));
+            }
 
-        MappingStore store;
-        store.loadState();
-        const auto& unreadable = store.getUnreadableStateFile();
-        ASSERT_TRUE (unreadable.has_value());
-        EXPECT_EQ (unreadable->file, stateFile());
-        EXPECT_EQ (unreadable->keptAs.getParentDirectory(), folder());
-        EXPECT_TRUE (unreadable->keptAs.getFileName().startsWith ("Q7Mira-unreadable-"))
-            << unreadable->keptAs.getFileName();
-        EXPECT_TRUE (unreadable->keptAs.getFileName().endsWith (".conf"));
-        EXPECT_FALSE (stateFile().exists());
-        if (wasFolder)
-        {
-            EXPECT_TRUE (unreadable->keptAs.isDirectory());
-        }
-        else
-        {
-            juce::MemoryBlock kept;
-            ASSERT_TRUE (unreadable->keptAs.loadFileAsData (kept));
-            EXPECT_TRUE (kept == original);
-        }
+            if (readAhead)
+                MappingStore::readStateAhead();
+            MappingStore store;
+            store.loadState();
+            const auto& unreadable = store.getUnreadableStateFile();
+            ASSERT_TRUE (unreadable.has_value());
+            EXPECT_EQ (unreadable->file, stateFile());
+            EXPECT_EQ (unreadable->keptAs.getParentDirectory(), folder());
+            EXPECT_TRUE (unreadable->keptAs.getFileName().startsWith ("Q7Mira-unreadable-"))
+                << unreadable->keptAs.getFileName();
+            EXPECT_TRUE (unreadable->keptAs.getFileName().endsWith (".conf"));
+            EXPECT_FALSE (stateFile().exists());
+            if (wasFolder)
+            {
+                EXPECT_TRUE (unreadable->keptAs.isDirectory());
+            }
+            else
+            {
+                juce::MemoryBlock kept;
+                ASSERT_TRUE (unreadable->keptAs.loadFileAsData (kept));
+                EXPECT_TRUE (kept == original);
+            }
 
-        // The notice is given once.
-        const auto notice = store.takeUnreadableStateNotice();
-        ASSERT_TRUE (notice.has_value());
-        EXPECT_EQ (notice->keptAs, unreadable->keptAs);
-        EXPECT_FALSE (store.takeUnreadableStateNotice().has_value());
-        EXPECT_TRUE (
-            storeMessages::unreadableState (*notice).endsWith ("kept as:\n" + notice->keptAs.getFullPathName()));
+            // The notice is given once.
+            const auto notice = store.takeUnreadableStateNotice();
+            ASSERT_TRUE (notice.has_value());
+            EXPECT_EQ (notice->keptAs, unreadable->keptAs);
+            EXPECT_FALSE (store.takeUnreadableStateNotice().has_value());
+            EXPECT_TRUE (
+                storeMessages::unreadableState (*notice).endsWith ("kept as:\n" + notice->keptAs.getFullPathName()));
 
-        // Saving writes a new state file beside the kept one.
-        ASSERT_TRUE (store.saveState());
-        EXPECT_TRUE (stateFile().existsAsFile());
-        EXPECT_EQ (folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
-    }
+            // Saving writes a new state file beside the kept one.
+            ASSERT_TRUE (store.saveState());
+            EXPECT_TRUE (stateFile().existsAsFile());
+            EXPECT_EQ (folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+        }
 }
 
 TEST_F (MappingStoreTest, AStateFileCutShortIsKeptAsideNotTakenForOneWithoutAMapping)
