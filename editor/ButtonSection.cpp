@@ -23,6 +23,7 @@ ButtonLayer::ButtonLayer (int rowOfLayer, ordel::DocumentEditor& edits)
         key->setRole (MappableButton::controlRole);
         key->setItemId (id);
         key->setComponentID ("key" + juce::String (id));
+        key->setWantsKeyboardFocus (false);
         key->setColour (juce::TextButton::buttonColourId, Colours::editorDarkGrey);
         key->setColour (juce::TextButton::buttonOnColourId, Colours::editorDarkGrey);
         key->setLookAndFeel (&keyLook);
@@ -44,7 +45,7 @@ ButtonLayer::~ButtonLayer()
 juce::Rectangle<int> ButtonLayer::keyBounds (int index)
 {
     const int keyHeight = (int) (60 * heightFactor);
-    return { 6 + 66 * (index % 4), 6 + (keyHeight + 6) * (index / 4), 60, keyHeight };
+    return { 6 + 66 * (index % keysPerLine), 6 + (keyHeight + 6) * (index / keysPerLine), 60, keyHeight };
 }
 
 juce::Rectangle<int> ButtonLayer::frameBounds() { return { 1, 1, 269, (int) (240 * heightFactor + 30 - 3) }; }
@@ -76,6 +77,8 @@ ButtonSection::ButtonSection (ordel::DocumentEditor& edits, EditorOwner& ownerTo
 {
     setComponentID ("buttonSection");
     setOpaque (true);
+    setWantsKeyboardFocus (true);
+    setTitle ("Keys");
     for (int row = 0; row < numLayers; ++row)
     {
         layers[(size_t) row] = std::make_unique<ButtonLayer> (row, edits);
@@ -95,6 +98,17 @@ juce::Rectangle<int> ButtonSection::layerBounds (int row, int sectionWidth)
 }
 
 void ButtonSection::paint (juce::Graphics& g) { g.fillAll (Colours::surfaceBackground); }
+
+void ButtonSection::paintOverChildren (juce::Graphics& g)
+{
+    if (!hasKeyboardFocus (false))
+        return;
+    auto* selected = editorState().selectedButton.getComponent();
+    const auto area = selected != nullptr && isParentOf (selected)
+                          ? getLocalArea (selected, selected->getLocalBounds()).expanded (3)
+                          : getLocalBounds().reduced (2);
+    OrdelLookAndFeel::drawFocusOutline (g, area.toFloat());
+}
 
 void ButtonSection::resized()
 {

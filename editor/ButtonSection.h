@@ -18,6 +18,8 @@ class ButtonLayer final : public juce::Component
 {
 public:
     static constexpr int numKeys = 16;
+    /** The keys are laid out in rows of this many (the arrow keys follow the rows). */
+    static constexpr int keysPerLine = 4;
     static constexpr float heightFactor = 0.59f;
 
     ButtonLayer (int row, ordel::DocumentEditor& edits);
@@ -47,7 +49,9 @@ private:
     bank: two columns, the fifth block alone at the bottom left. A right click between the
     keys opens the editor's context menu; on a key it is a click, which selects it. The
     section is the container of drags from key to key: the picture of a dragged key lives
-    inside it and goes when the drag ends. */
+    inside it and goes when the drag ends. It is one stop of the keyboard focus: a click on a
+    key gives it the keyboard, and while it has it the selected key is outlined (the editor
+    moves the selection with the arrow keys). */
 class ButtonSection final : public juce::Component, public juce::DragAndDropContainer
 {
 public:
@@ -64,8 +68,11 @@ public:
     static juce::Rectangle<int> layerBounds (int row, int sectionWidth);
 
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
+    void focusGained (FocusChangeType) override { repaint(); }
+    void focusLost (FocusChangeType) override { repaint(); }
 
 private:
     EditorOwner& owner;

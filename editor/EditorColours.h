@@ -40,6 +40,10 @@ inline const std::array<juce::Colour, ordel::Device::numBanks> bankColours {
 inline const juce::Colour statusConnected { 0xff1f6f2f }; ///< dark green: a Q7-Mira is connected
 inline const juce::Colour statusDisconnected { 0xff6a6a6a }; ///< grey: none is
 inline const juce::Colour statusTrouble { 0xffb00020 }; ///< dark red: a slot could not be sent
+inline const juce::Colour statusNotice { 0xff1d4f91 }; ///< dark blue: a word of the editor's (copy, paste)
+
+// The keyboard.
+inline const juce::Colour keyboardFocus { 0xffff8c00 }; ///< the outline of what the keys act on
 
 // The link monitor.
 inline const juce::Colour monitorBackground { 0xff2b2b2b }; ///< as the Settings page

@@ -1,5 +1,6 @@
 #include "editor/EditorCommands.h"
 
+#include "platform/Services.h"
 #include "sheet/SheetFile.h"
 
 namespace NsQ7mira::EditorCommands
@@ -10,9 +11,18 @@ constexpr const char* mappingPattern = "*.ordel";
 using Icon = ordel::platform::Dialogs::Icon;
 } // namespace
 
+juce::File chooserFolder (Host& host)
+{
+    if (const auto remembered = host.getStore().getMappingFolder(); remembered.isDirectory())
+        return remembered;
+    if (const auto documents = ordel::platform::services().settings.documentsFolder; documents.isDirectory())
+        return documents;
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
 juce::Result saveMapping (Host& host, ordel::platform::Dialogs& dialogs, const juce::String& caption)
 {
-    const auto file = dialogs.chooseFileToSave ("Save Mapping", {}, mappingPattern);
+    const auto file = dialogs.chooseFileToSave ("Save Mapping", chooserFolder (host), mappingPattern);
     if (file == juce::File())
         return juce::Result::ok();
 
@@ -24,7 +34,7 @@ juce::Result saveMapping (Host& host, ordel::platform::Dialogs& dialogs, const j
 
 juce::Result loadMapping (Host& host, ordel::platform::Dialogs& dialogs, ordel::DocumentEditor* history)
 {
-    const auto file = dialogs.chooseFileToOpen ("Load Mapping", {}, mappingPattern);
+    const auto file = dialogs.chooseFileToOpen ("Load Mapping", chooserFolder (host), mappingPattern);
     if (file == juce::File())
         return juce::Result::ok();
     return loadMappingFrom (host, dialogs, file, history);

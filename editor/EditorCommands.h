@@ -13,12 +13,19 @@ namespace NsQ7mira::EditorCommands
 /** The caption of the save command, which its success box repeats. */
 inline const char* const saveCaption = "SAVE FILE";
 
-/** SAVE FILE: a "Save Mapping" chooser for "*.ordel", then the mapping file. Reports
+/** Where SAVE FILE and LOAD FILE open their chooser: the folder of the last mapping file
+    saved or loaded (remembered with the state), else the user's documents folder, else the
+    home folder. */
+juce::File chooserFolder (Host& host);
+
+/** SAVE FILE: a "Save Mapping" chooser for "*.ordel" (opening in chooserFolder), then the
+    mapping file. Reports
     "<caption> successfully!" or "Error: <message>" in a box without title. A cancelled
     chooser changes nothing and shows nothing (ok). */
 juce::Result saveMapping (Host& host, ordel::platform::Dialogs& dialogs, const juce::String& caption = saveCaption);
 
-/** LOAD FILE: a "Load Mapping" chooser for "*.ordel", then loadMappingFrom. A cancelled
+/** LOAD FILE: a "Load Mapping" chooser for "*.ordel" (opening in chooserFolder), then
+    loadMappingFrom. A cancelled
     chooser changes nothing (ok). */
 juce::Result loadMapping (Host& host, ordel::platform::Dialogs& dialogs, ordel::DocumentEditor* history);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/DeviceConstants.h"
+#include "model/AssignmentEdits.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -37,6 +38,10 @@ public:
 
     /** Writes the printable sheet of the slot on show and offers to open it. */
     virtual void printSheet() = 0;
+
+    /** Runs the editor's command for `key`, if it has one, for a component that gives the
+        editor its keys first (a text field); false when the key means nothing to the editor. */
+    virtual bool runEditorKey (const juce::KeyPress&) { return false; }
 };
 
 /** The editor-wide state: what is selected, the surface's slot and bank
@@ -76,6 +81,10 @@ struct EditorState
         std::array<juce::KeyPress, 3> keys {};
     };
     KeyCapture capture;
+
+    /** The program's own clipboard: the assignment Ctrl+C copied last, which Ctrl+V pastes
+        (invalid until something was copied). The system clipboard only gets its text. */
+    ordel::AssignmentEdits::CopiedAssignment clipboard;
 
     /** Back to the start-up values (for tests and for a new editor). */
     void reset() { *this = EditorState {}; }

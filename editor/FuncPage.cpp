@@ -10,6 +10,7 @@
 #include "model/DocumentIds.h"
 #include "model/Values.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace NsQ7mira
@@ -45,6 +46,26 @@ juce::Range<int> offeredFunctions (int daw)
 
 int functionOf (const MappableButton& button) { return ordel::readInt (button.tag().getValue(), -1); }
 
+/** What the search compares a function with: its label, the text the device shows for it,
+    and the label without the breaks put into it for the device's two lines ("Dupli- cate"
+    is found as "duplicate", "Marker3/ Action" as "marker3/action"), in lower case. */
+juce::String searchTextOf (const juce::String& label)
+{
+    const auto joined = label.replace ("- ", "").replace ("/ ", "/");
+    return (label + "\n" + Texts::fitDisplayText (label) + "\n" + joined).toLowerCase();
+}
+
+bool containsEveryWord (const juce::String& text, const juce::StringArray& words)
+{
+    for (const auto& word : words)
+        if (!text.contains (word))
+            return false;
+    return true;
+}
+
+/** The rows of the palette are this many places apart in its order. */
+constexpr int placesPerRow = paletteColumns;
+
 juce::String dawChoiceText (int daw)
 {
     return juce::String (daw) + ") " + Catalogue::getDawName (daw).removeCharacters ("\r\n");
@@ -67,9 +88,13 @@ FuncLayer::FuncLayer (ordel::DocumentEditor& editor, EditorOwner& ownerToAsk)
         button->setColour (juce::TextButton::buttonOnColourId, EditorColours::editorDarkGrey);
         button->setLookAndFeel (&paletteLook);
         button->tag() = i;
+        // A click on a function gives the keyboard to the palette, not to the button.
+        button->setWantsKeyboardFocus (false);
         button->addListener (this);
         addChildComponent (*button);
     }
+    setWantsKeyboardFocus (true);
+    layOut();
 }
 
 FuncLayer::~FuncLayer()
@@ -84,13 +109,22 @@ int FuncLayer::neededHeight()
     return paletteTop + rows * paletteRowStep;
 }
 
+int FuncLayer::shownHeight() const
+{
+    const int rows = ((int) shown.size() + paletteColumns - 1) / paletteColumns;
+    return paletteTop + rows * paletteRowStep;
+}
+
+juce::Rectangle<int> FuncLayer::placeBounds (int place)
+{
+    return { paletteColumnStep * (place % paletteColumns) + paletteLeft,
+             paletteRowStep * (place / paletteColumns) + paletteTop, paletteButtonWidth, paletteButtonHeight };
+}
+
 void FuncLayer::fill()
 {
     for (auto& button : buttons)
-    {
-        button->setVisible (false);
         button->setEnabled (true);
-    }
 
     numFilled = 0;
     const auto daw = edits.getDocument().getCurrentDaw();
@@ -104,18 +138,75 @@ void FuncLayer::fill()
             if (label.isEmpty())
                 continue;
 
+            searchTexts[(size_t) numFilled] = searchTextOf (label);
             auto& button = *buttons[(size_t) numFilled++];
             button.tag() = n;
             button.setButtonText (label);
-            button.setVisible (true);
         }
     }
 
     // Buttons left over keep no text of an earlier DAW: the main view shows every button
     // that has one.
     for (int i = numFilled; i < numPaletteButtons; ++i)
+    {
         buttons[(size_t) i]->setButtonText ({});
+        searchTexts[(size_t) i].clear();
+    }
+    functionsShown = true;
+    layOut();
 }
+
+void FuncLayer::setFilter (const juce::String& text)
+{
+    juce::StringArray words;
+    words.addTokens (text.toLowerCase(), " \t\r\n", {});
+    words.removeEmptyStrings();
+    if (words == filterWords)
+        return;
+    filterWords = words;
+    layOut();
+}
+
+void FuncLayer::layOut()
+{
+    shown.clear();
+    for (int i = 0; i < numPaletteButtons; ++i)
+    {
+        auto& button = *buttons[(size_t) i];
+        const bool onShow = functionsShown && i < numFilled && i < shownPaletteButtons
+                            && containsEveryWord (searchTexts[(size_t) i], filterWords);
+        if (onShow)
+        {
+            button.setBounds (placeBounds ((int) shown.size()));
+            shown.push_back (&button);
+        }
+        button.setVisible (onShow);
+    }
+
+    if (std::find (shown.begin(), shown.end(), cursor.getComponent()) == shown.end())
+        cursor = nullptr;
+    // An empty palette is no stop for the keyboard.
+    setWantsKeyboardFocus (!shown.empty());
+    repaint();
+}
+
+MappableButton* FuncLayer::firstChoosableButton() const
+{
+    for (auto* button : shown)
+        if (button->isEnabled())
+            return button;
+    return nullptr;
+}
+
+MappableButton* FuncLayer::shownButtonOf (int function) const
+{
+    for (auto* button : shown)
+        if (functionOf (*button) == function)
+            return button;
+    return nullptr;
+}
+
+MappableButton* FuncLayer::getCursorButton() const { return cursor.getComponent(); }
 
 void FuncLayer::disableFunctionsInUse (const juce::StringArray& names)
 {
@@ -153,14 +244,10 @@ void FuncLayer::setFunctionEnabled (const juce::String& text, bool enabled)
 
 void FuncLayer::showFunctions (bool show)
 {
-    for (int i = 0; i < shownPaletteButtons; ++i)
-    {
-        auto& button = *buttons[(size_t) i];
-        if (!show)
-            button.setVisible (false);
-        else if (button.getButtonText().isNotEmpty())
-            button.setVisible (true);
-    }
+    if (show == functionsShown)
+        return;
+    functionsShown = show;
+    layOut();
 }
 
 void FuncLayer::syncHighlight()
@@ -207,49 +294,142 @@ void FuncLayer::highlight (MappableButton* button, bool disable)
     }
 }
 
-void FuncLayer::buttonClicked (juce::Button* button)
+int FuncLayer::indexOf (const juce::Button* button) const
 {
-    for (auto& paletteButton : buttons)
-    {
-        if (paletteButton.get() == button)
-        {
-            assign (*paletteButton);
-            return;
-        }
-    }
+    for (int i = 0; i < numPaletteButtons; ++i)
+        if (buttons[(size_t) i].get() == button)
+            return i;
+    return -1;
 }
 
-void FuncLayer::assign (MappableButton& clicked)
+void FuncLayer::buttonClicked (juce::Button* button)
+{
+    const int index = indexOf (button);
+    if (index < 0)
+        return;
+    // The palette stays where it is under the pointer: the cursor follows the click.
+    placeCursor (buttons[(size_t) index].get(), false);
+    assign (*buttons[(size_t) index]);
+}
+
+bool FuncLayer::assign (MappableButton& clicked)
 {
     auto* selected = PageSupport::selectedControl();
     if (selected == nullptr)
-        return;
+        return false;
 
     const int id = selected->getItemId();
     const auto outcome = ordel::AssignmentEdits::assignFunction (edits, id, functionOf (clicked));
     if (outcome.wasRefused())
-        return;
+        return false;
 
     highlight (&clicked, true);
     if (outcome.editedId != id)
         PageSupport::redrawKeyColumn (id, outcome.editedId);
     PageSupport::redrawButton (selected);
     owner.refreshAll();
+    return true;
 }
+
+void FuncLayer::placeCursor (MappableButton* button, bool scrollIntoView)
+{
+    cursor = button;
+    if (button != nullptr && scrollIntoView)
+        PageSupport::scrollIntoView (*button, paletteTop);
+    repaint();
+}
+
+void FuncLayer::moveCursor (int steps)
+{
+    const auto at = std::find (shown.begin(), shown.end(), cursor.getComponent());
+    if (at == shown.end())
+    {
+        placeCursor (firstChoosableButton(), true);
+        return;
+    }
+    // Functions in use cannot be chosen: the cursor passes them by.
+    for (auto i = (int) (at - shown.begin()) + steps; juce::isPositiveAndBelow (i, (int) shown.size()); i += steps)
+    {
+        if (shown[(size_t) i]->isEnabled())
+        {
+            placeCursor (shown[(size_t) i], true);
+            return;
+        }
+    }
+}
+
+bool FuncLayer::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getModifiers().isAnyModifierKeyDown())
+        return false;
+
+    const int code = key.getKeyCode();
+    if (code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey)
+        moveCursor (code == juce::KeyPress::leftKey ? -1 : 1);
+    else if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
+        moveCursor (code == juce::KeyPress::upKey ? -placesPerRow : placesPerRow);
+    else if (code == juce::KeyPress::homeKey || code == juce::KeyPress::endKey)
+    {
+        cursor = nullptr;
+        if (code == juce::KeyPress::homeKey)
+            moveCursor (1);
+        else
+            for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+                if ((*it)->isEnabled())
+                {
+                    placeCursor (*it, true);
+                    break;
+                }
+    }
+    else if (code == juce::KeyPress::returnKey)
+    {
+        if (auto* button = cursor.getComponent(); button != nullptr && button->isEnabled())
+            assign (*button);
+    }
+    else
+        return false;
+    return true;
+}
+
+void FuncLayer::focusGained (FocusChangeType cause)
+{
+    auto* current = cursor.getComponent();
+    if (current == nullptr || !current->isEnabled())
+    {
+        // Where the selected control's function is, or else at the first that can be chosen.
+        current = nullptr;
+        const auto from = std::find (shown.begin(), shown.end(), highlighted.getComponent());
+        for (auto it = from; it != shown.end() && current == nullptr; ++it)
+            if ((*it)->isEnabled())
+                current = *it;
+        if (current == nullptr)
+            current = firstChoosableButton();
+    }
+    placeCursor (current, cause != focusChangedByMouseClick);
+}
+
+void FuncLayer::focusLost (FocusChangeType) { repaint(); }
 
 void FuncLayer::paint (juce::Graphics& g)
 {
     g.fillAll (EditorColours::surfaceBackground);
     syncHighlight();
+
+    if (isShowingNoMatch())
+    {
+        g.setColour (EditorColours::captionWhite.withAlpha (0.8f));
+        g.setFont (juce::Font (14.0f));
+        g.drawText (noMatchText, getLocalBounds().withHeight (40).withTrimmedTop (8), juce::Justification::centred);
+    }
 }
 
-void FuncLayer::resized()
+void FuncLayer::paintOverChildren (juce::Graphics& g)
 {
-    for (int i = 0; i < numPaletteButtons; ++i)
-        buttons[(size_t) i]->setBounds (paletteColumnStep * (i % paletteColumns) + paletteLeft,
-                                        paletteRowStep * (i / paletteColumns) + paletteTop, paletteButtonWidth,
-                                        paletteButtonHeight);
+    if (auto* button = cursor.getComponent(); button != nullptr && button->isVisible() && hasKeyboardFocus (false))
+        OrdelLookAndFeel::drawFocusOutline (g, button->getBounds().toFloat().expanded (1.5f));
 }
+
+void FuncLayer::resized() { }
 
 //==========================================================================================
 FuncPage::FuncPage (ordel::DocumentEditor& editor, EditorOwner& ownerToAsk)
@@ -264,6 +444,28 @@ FuncPage::FuncPage (ordel::DocumentEditor& editor, EditorOwner& ownerToAsk)
         label->setJustificationType (juce::Justification::centredLeft);
         addAndMakeVisible (*label);
     }
+
+    searchField.setComponentID ("searchField");
+    searchField.setTextToShowWhenEmpty ("Search", juce::Colours::grey);
+    searchField.setTitle ("Search functions");
+    searchField.setTooltip ("Type words of a function: the palette shows the functions that have them all (Ctrl+F)");
+    searchField.setSelectAllWhenFocused (true);
+    searchField.setEscapeAndReturnKeysConsumed (true);
+    searchField.addKeyListener (&searchFieldKeys);
+    searchField.onTextChange = [this] { filterChanged(); };
+    searchField.onReturnKey = [this] { assignFirstMatch(); };
+    searchField.onEscapeKey = [this]
+    {
+        if (searchField.isEmpty())
+        {
+            if (onLeaveSearchField)
+                onLeaveSearchField();
+            return;
+        }
+        searchField.clear();
+        filterChanged();
+    };
+    addAndMakeVisible (searchField);
 
     dawChooser.setComponentID ("dawChooser");
     // A slot that drives no DAW yet (a first start) tells the user where to begin.
@@ -297,7 +499,12 @@ void FuncPage::selectDaw (int dawIndex)
         dawChooser.setSelectedId (0, juce::dontSendNotification);
 }
 
-void FuncPage::refreshFunctions() { palette.fill(); }
+void FuncPage::refreshFunctions()
+{
+    palette.fill();
+    palette.setFilter (searchField.getText());
+    sizePalette();
+}
 
 void FuncPage::disableFunctionsInUse (const juce::StringArray& names) { palette.disableFunctionsInUse (names); }
 
@@ -310,12 +517,43 @@ void FuncPage::showPaletteFor (int controlId)
 {
     const auto type = ordel::MappingDocument::getControlTypeNumber (controlId);
     palette.showFunctions (type != Texts::knobType && type != Texts::faderType);
+    sizePalette();
 }
 
-void FuncPage::scrollToFunction (int value)
+void FuncPage::scrollToFunction (int function)
 {
-    const double proportion = juce::jlimit (0.0, 1.0, (double) value / FuncLayer::numPaletteButtons);
-    viewport.setViewPositionProportionately (0.0, proportion);
+    if (auto* button = palette.shownButtonOf (function))
+        viewport.setViewPosition (0, button->getBounds().getCentreY() - viewport.getViewHeight() / 2);
+}
+
+void FuncPage::focusSearchField()
+{
+    searchField.grabKeyboardFocus();
+    searchField.selectAll();
+}
+
+bool FuncPage::assignFirstMatch()
+{
+    auto* first = palette.firstChoosableButton();
+    return first != nullptr && palette.assign (*first);
+}
+
+void FuncPage::filterChanged()
+{
+    palette.setFilter (searchField.getText());
+    sizePalette();
+    viewport.setViewPosition (0, 0);
+}
+
+void FuncPage::sizePalette()
+{
+    // The palette scrolls inside its frame; unfiltered it is never shorter than its 137
+    // buttons need, filtered it is as tall as the functions on show.
+    const auto frame = paletteTabs.getBounds();
+    const int height = searchField.getText().trim().isEmpty()
+                           ? juce::jmax ((int) (paletteHeightFactor * frame.getHeight()), FuncLayer::neededHeight())
+                           : juce::jmax (viewport.getHeight(), palette.shownHeight());
+    palette.setSize (juce::jmax (0, frame.getWidth() - 10), height);
 }
 
 void FuncPage::comboBoxChanged (juce::ComboBox* box)
@@ -346,16 +584,15 @@ void FuncPage::resized()
 
     dawLabel.setBounds (juce::Rectangle<float> (left, gap, rowWidth, rowHeight).toNearestInt());
     dawChooser.setBounds (juce::Rectangle<float> (left, gap + rowHeight, rowWidth, rowHeight).toNearestInt());
-    functionLabel.setBounds (
-        juce::Rectangle<float> (left, 2.0f * gap + 2.0f * rowHeight, rowWidth, rowHeight).toNearestInt());
+
+    // "Function", and the search field beside it, above the palette.
+    auto functionRow = juce::Rectangle<float> (left, 2.0f * gap + 2.0f * rowHeight, rowWidth, rowHeight).toNearestInt();
+    functionLabel.setBounds (functionRow.removeFromLeft (juce::jmin (functionRow.getWidth() / 2, 66)));
+    searchField.setBounds (functionRow.reduced (0, 2));
 
     const int paletteTop = (int) (2.0f * gap + 3.0f * rowHeight);
     paletteTabs.setBounds (getLocalBounds().withTrimmedTop (paletteTop));
-
-    // The palette scrolls inside its frame; it is never shorter than its 137 buttons need.
-    const auto frame = paletteTabs.getBounds();
-    const int paletteHeight = juce::jmax ((int) (paletteHeightFactor * frame.getHeight()), FuncLayer::neededHeight());
-    palette.setSize (juce::jmax (0, frame.getWidth() - 10), paletteHeight);
+    sizePalette();
 }
 
 } // namespace NsQ7mira

@@ -47,7 +47,7 @@ HotkeyPage::HotkeyPage (ordel::DocumentEditor& editor, EditorOwner& ownerToAsk)
         addAndMakeVisible (*caption);
     }
 
-    PageSupport::makeNameEditor (nameEditor);
+    PageSupport::makeNameEditor (nameEditor, &nameEditorKeys);
     nameEditor.setComponentID ("hotkeyNameEditor");
     nameEditor.onTextChange = [this] { nameChanged(); };
     addAndMakeVisible (nameEditor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorKeys.h"
 #include "editor/EditorState.h"
 #include "editor/MappableButton.h"
 #include "model/DocumentEditor.h"
@@ -40,6 +41,7 @@ private:
 
     ordel::DocumentEditor& edits;
     EditorOwner& owner;
+    EditorKeys::TextFieldKeys nameEditorKeys { owner };
     juce::Label nameCaption { {}, "Name:" };
     juce::Label nameEditor;
     juce::Label shortcutCaption { {}, "Hotkey:" };

@@ -16,11 +16,30 @@ LinkStatusLine::~LinkStatusLine() = default;
 
 void LinkStatusLine::refresh()
 {
+    // The link ticks a few times a second: a notice goes at the first tick after its time.
+    if (notice.isNotEmpty() && juce::Time::getMillisecondCounter() - noticeShownAt > (juce::uint32) noticeMilliseconds)
+        clearNotice();
+
     const auto now = readLinkStatus();
     if (now == status && getTooltip().isNotEmpty())
         return;
     status = now;
     setTooltip (status.describeConnection() + "\n" + status.describeSlots());
+    repaint();
+}
+
+void LinkStatusLine::showNotice (const juce::String& text)
+{
+    notice = text;
+    noticeShownAt = juce::Time::getMillisecondCounter();
+    repaint();
+}
+
+void LinkStatusLine::clearNotice()
+{
+    if (notice.isEmpty())
+        return;
+    notice.clear();
     repaint();
 }
 
@@ -38,22 +57,18 @@ void LinkStatusLine::paint (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat();
     const auto half = area.getHeight() / 2.0f;
-    // A slot the unit refused is trouble; one that waits for a unit to be plugged in is not.
-    const bool trouble =
-        status.connected
-        && std::any_of (status.slots.begin(), status.slots.end(),
-                        [] (LinkStatus::Slot slot)
-                        { return slot == LinkStatus::Slot::retrying || slot == LinkStatus::Slot::givenUp; });
+    const bool trouble = status.hasTrouble();
 
     g.setFont (juce::Font (12.0f, juce::Font::bold));
     g.setColour (status.connected ? EditorColours::statusConnected : EditorColours::statusDisconnected);
     g.drawFittedText (status.describeConnection(), area.withHeight (half).toNearestInt(),
                       juce::Justification::centredLeft, 1, 0.9f);
 
-    g.setFont (juce::Font (12.0f));
-    g.setColour (trouble ? EditorColours::statusTrouble : EditorColours::editorDarkGrey);
-    g.drawFittedText (status.describeSlots(), area.withTrimmedTop (half).toNearestInt(),
-                      juce::Justification::centredLeft, 1, 0.8f);
+    g.setFont (juce::Font (12.0f, notice.isNotEmpty() ? juce::Font::bold : juce::Font::plain));
+    g.setColour (notice.isNotEmpty() ? EditorColours::statusNotice
+                                     : (trouble ? EditorColours::statusTrouble : EditorColours::editorDarkGrey));
+    g.drawFittedText (getSecondLine(), area.withTrimmedTop (half).toNearestInt(), juce::Justification::centredLeft, 1,
+                      0.8f);
 }
 
 } // namespace NsQ7mira

@@ -23,9 +23,22 @@ public:
 
     const LinkStatus& getStatus() const { return status; }
 
-    /** The two lines as shown. */
+    /** The two lines as the link words them. */
     juce::String getConnectionText() const { return status.describeConnection(); }
     juce::String getSlotsText() const { return status.describeSlots(); }
+
+    /** A word of the editor's own (what was copied, why a paste was refused): shown on the
+        second line in place of the slots' state, until the next notice, clearNotice(), or
+        a link tick some seconds later. */
+    void showNotice (const juce::String& text);
+    void clearNotice();
+    juce::String getNoticeText() const { return notice; }
+
+    /** The second line as shown: the notice while there is one, else getSlotsText(). */
+    juce::String getSecondLine() const { return notice.isNotEmpty() ? notice : getSlotsText(); }
+
+    /** How long a notice stays. */
+    static constexpr int noticeMilliseconds = 6000;
 
     void paint (juce::Graphics&) override;
 
@@ -35,6 +48,8 @@ private:
     void slotTransferEnded (int slot, const juce::Result& result) override;
 
     LinkStatus status;
+    juce::String notice;
+    juce::uint32 noticeShownAt = 0;
     ScopedLinkListener listening { *this };
 
     JUCE_DECLARE_NON_COPYABLE (LinkStatusLine)

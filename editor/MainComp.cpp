@@ -6,10 +6,14 @@
 #include "editor/DeviceSelectComponent.h"
 #include "editor/EditorColours.h"
 #include "editor/EditorCommands.h"
+#include "editor/EditorFocusOrder.h"
+#include "editor/EditorKeys.h"
 #include "editor/FirmwareUpgradeCommand.h"
 #include "editor/LinkMonitorWindow.h"
+#include "editor/PageSupport.h"
 #include "editor/Resources.h"
 #include "editor/SurfaceContextMenu.h"
+#include "editor/SurfaceNavigation.h"
 #include "link/Host.h"
 #include "link/RawMidiMessage.h"
 #include "model/AssignmentEdits.h"
@@ -91,6 +95,9 @@ MainComp::MainComp (int productCodeToEdit)
 {
     setComponentID ("mainComp");
     setWantsKeyboardFocus (true);
+    setLookAndFeel (&editorLook);
+    // Tab goes through the editor in its own order (createKeyboardFocusTraverser).
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 
     tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 700);
     tooltipWindow->setMillisecondsBeforeTipAppears (333);
@@ -157,6 +164,14 @@ MainComp::MainComp (int productCodeToEdit)
 
     addAndMakeVisible (statusLine);
 
+    // The surfaces' arrow and page keys come here first.
+    mixerSection.addKeyListener (this);
+    funcSection.getButtonSection().addKeyListener (this);
+    funcPage->onLeaveSearchField = [this] { focusSurface(); };
+    for (juce::Component* page :
+         { (juce::Component*) funcPage.get(), (juce::Component*) &hotkeyPage, (juce::Component*) &midiPage })
+        outlineFocusStops (*page);
+
     refreshAll();
 }
 
@@ -166,6 +181,9 @@ MainComp::~MainComp()
     endSession();
     if (auto* window = keyWindow.getComponent())
         window->removeKeyListener (this);
+    mixerSection.removeKeyListener (this);
+    funcSection.getButtonSection().removeKeyListener (this);
+    setLookAndFeel (nullptr);
 
     auto& state = editorState();
     state.selectedButton = nullptr;
@@ -288,7 +306,10 @@ void MainComp::buttonClicked (juce::Button* button)
     {
         // Slot, link and bank buttons are the surface's own business.
         if (mappable->getRole() >= MappableButton::controlRole)
+        {
+            statusLine.clearNotice();
             selectControl (*mappable);
+        }
         return;
     }
 
@@ -309,7 +330,7 @@ void MainComp::buttonClicked (juce::Button* button)
 void MainComp::handleAsyncUpdate()
 {
     if (auto* selected = editorState().selectedButton.getComponent())
-        selectControl (*selected);
+        selectControl (*selected, false);
 }
 
 MappableButton* MainComp::buttonFor (int id)
@@ -332,7 +353,7 @@ void MainComp::showControl (int id)
         selectControl (*button);
 }
 
-void MainComp::selectControl (MappableButton& button)
+void MainComp::selectControl (MappableButton& button, bool showFunction)
 {
     auto& state = editorState();
     if (auto* previous = state.selectedButton.getComponent(); previous != nullptr && previous != &button)
@@ -366,7 +387,9 @@ void MainComp::selectControl (MappableButton& button)
     else
         hotkeyPage.clearTexts();
 
-    if (kind == ordel::AssignmentTexts::funcKind && value > 0)
+    // The palette follows a selection made on the surface; after an edit it stays put
+    // (the function just clicked must not move under the pointer).
+    if (showFunction && kind == ordel::AssignmentTexts::funcKind && value > 0)
         funcPage->scrollToFunction (value);
 
     repaint();
@@ -380,6 +403,8 @@ bool MainComp::showPageTabsFor (int id)
     if (!isValidControl (id))
         return false;
 
+    // The tabs bring their page on show with the keyboard focus; the selection moves it not.
+    const KeepKeyboardFocus keepFocus;
     auto* onShow = pageOnShow();
     const int tabsBefore = pageTabs.getNumTabs();
 
@@ -545,8 +570,17 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
     return juce::Component::keyPressed (key);
 }
 
-bool MainComp::keyPressed (const juce::KeyPress& key, juce::Component*)
+bool MainComp::keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent)
 {
+    if (originatingComponent != keyWindow.getComponent())
+    {
+        // A surface: its arrow and page keys are taken here.
+        if (!EditorKeys::movesOverTheSurface (key))
+            return false;
+        runKeyCommand (key);
+        return true;
+    }
+
     // A key typed with the focus inside the editor has passed the editor already.
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == this || isParentOf (focused) || !isShowing())
@@ -555,51 +589,277 @@ bool MainComp::keyPressed (const juce::KeyPress& key, juce::Component*)
     return false;
 }
 
-void MainComp::runKeyCommand (const juce::KeyPress& key)
+std::vector<MainComp::KeyCommand> MainComp::makeKeyCommands()
 {
-    const auto modifiers = key.getModifiers();
-    const auto code = key.getKeyCode();
-    const auto withOnly = [&modifiers] (juce::ModifierKeys wanted)
-    { return modifiers.withoutMouseButtons() == wanted; };
     const juce::ModifierKeys none, ctrl (juce::ModifierKeys::ctrlModifier), alt (juce::ModifierKeys::altModifier),
-        ctrlShift (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier),
-        shift (juce::ModifierKeys::shiftModifier);
-
-    // Keys are compared as upper-case letters and digits.
-    const auto is = [code] (char character)
-    { return code == character || (character >= 'A' && character <= 'Z' && code == character + ('a' - 'A')); };
-
-    if (withOnly (none))
+        shift (juce::ModifierKeys::shiftModifier),
+        ctrlShift (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
+    // Letters match in either case (juce::KeyPress compares them so).
+    const auto key = [] (juce::ModifierKeys modifiers, int keyCode) { return juce::KeyPress (keyCode, modifiers, 0); };
+    const auto done = [] (auto action)
     {
-        if (is ('F'))
-            openFirmwareUpgrade();
-        else if (is ('I'))
-            showCpuModel();
-        else if (is ('L'))
-            loadMapping();
-        else if (is ('S'))
-            saveMapping();
-    }
-    else if (withOnly (shift) && is ('L'))
-        LinkMonitorWindow::show();
-    else if (withOnly (ctrl) && (is ('1') || is ('2')))
-        mainTabs.setCurrentTabIndex (is ('1') ? 0 : 1);
-    else if (withOnly (ctrl) && is ('Q'))
-        juce::JUCEApplicationBase::quit();
-    else if (withOnly (ctrl) && is ('Z'))
-        undo();
-    else if (withOnly (ctrl) && is ('P'))
-        printSheet();
-    else if ((withOnly (ctrlShift) && is ('Z')) || (withOnly (ctrl) && is ('Y')))
-        redo();
-    else if (withOnly (alt) && (is ('1') || is ('2') || is ('3')))
+        return [action]
+        {
+            action();
+            return true;
+        };
+    };
+
+    std::vector<KeyCommand> commands {
+        { key (none, 'F'), done ([this] { openFirmwareUpgrade(); }) },
+        { key (none, 'I'), done ([this] { showCpuModel(); }) },
+        { key (none, 'L'), done ([this] { loadMapping(); }) },
+        { key (none, 'S'), done ([this] { saveMapping(); }) },
+        { key (shift, 'L'), done ([] { LinkMonitorWindow::show(); }) },
+        { key (ctrl, '1'), done ([this] { showSurface (0); }) },
+        { key (ctrl, '2'), done ([this] { showSurface (1); }) },
+        { key (ctrl, 'Q'), done ([] { juce::JUCEApplicationBase::quit(); }) },
+        { key (ctrl, 'Z'), done ([this] { undo(); }) },
+        { key (ctrlShift, 'Z'), done ([this] { redo(); }) },
+        { key (ctrl, 'Y'), done ([this] { redo(); }) },
+        { key (ctrl, 'C'), done ([this] { copySelectedAssignment(); }) },
+        { key (ctrl, 'V'), done ([this] { pasteOntoSelectedControl(); }) },
+        { key (ctrl, 'F'), done ([this] { findFunction(); }) },
+        { key (ctrl, 'P'), done ([this] { printSheet(); }) },
+        { key (alt, '1'), done ([this] { showPage (0); }) },
+        { key (alt, '2'), done ([this] { showPage (1); }) },
+        { key (alt, '3'), done ([this] { showPage (2); }) },
+    };
+
+    // The arrow and page keys are the surface's while it (or the editor) has the keyboard.
+    for (const int code : { juce::KeyPress::leftKey, juce::KeyPress::rightKey, juce::KeyPress::upKey,
+                            juce::KeyPress::downKey, juce::KeyPress::pageUpKey, juce::KeyPress::pageDownKey })
+        commands.push_back ({ key (none, code), [this, code]
+                              {
+                                  if (!surfaceHasTheKeys())
+                                      return false;
+                                  moveSelection (code);
+                                  return true;
+                              } });
+    return commands;
+}
+
+bool MainComp::runKeyCommand (const juce::KeyPress& key)
+{
+    const auto modifiers = key.getModifiers().withoutMouseButtons();
+    const juce::KeyPress pressed (key.getKeyCode(), modifiers, 0);
+    for (const auto& command : keyCommands)
+        if (command.key == pressed)
+            return command.run();
+
+    // M with a combination of its own (Shift, say) sends a raw MIDI message; M, Ctrl+M and
+    // Alt+M are kept free.
+    if (pressed == juce::KeyPress ('M', modifiers, 0) && modifiers != juce::ModifierKeys()
+        && modifiers != juce::ModifierKeys (juce::ModifierKeys::ctrlModifier)
+        && modifiers != juce::ModifierKeys (juce::ModifierKeys::altModifier))
     {
-        const int tab = is ('1') ? 0 : (is ('2') ? 1 : 2);
-        if (tab < pageTabs.getNumTabs())
-            pageTabs.setCurrentTabIndex (tab);
+        sendRawMidi();
+        return true;
     }
-    else if (is ('M') && !withOnly (ctrl) && !withOnly (alt))
-        sendRawMidi(); // M with a combination of its own (Shift, say): M, Ctrl+M and Alt+M are taken
+    return false;
+}
+
+void MainComp::showSurface (int tab)
+{
+    // The keyboard goes from one surface to the other.
+    const bool surfaceHadTheKeys = surfaceHasTheKeys();
+    mainTabs.setCurrentTabIndex (tab);
+    if (surfaceHadTheKeys)
+        focusSurface();
+}
+
+void MainComp::showPage (int tab)
+{
+    const KeepKeyboardFocus keepFocus;
+    if (tab < pageTabs.getNumTabs())
+        pageTabs.setCurrentTabIndex (tab);
+}
+
+//==========================================================================================
+void MainComp::copySelectedAssignment()
+{
+    auto* selected = editorState().selectedButton.getComponent();
+    if (selected == nullptr || !selected->isControl())
+        return;
+
+    const auto copy = ordel::AssignmentEdits::copyAssignment (edits.getDocument(), selected->getItemId());
+    if (copy.result.failed())
+    {
+        statusLine.showNotice ("Nothing copied: " + copy.result.getErrorMessage());
+        return;
+    }
+    editorState().clipboard = copy.copied;
+    // Others get the text only: the program pastes from its own clipboard, never from text.
+    const auto text = ordel::AssignmentEdits::describeCopy (copy.copied);
+    juce::SystemClipboard::copyTextToClipboard (text);
+    statusLine.showNotice ("Copied " + text);
+}
+
+void MainComp::pasteOntoSelectedControl()
+{
+    auto* selected = editorState().selectedButton.getComponent();
+    if (selected == nullptr || !selected->isControl())
+        return;
+
+    const auto& clipboard = editorState().clipboard;
+    if (!clipboard.isValid())
+    {
+        statusLine.showNotice ("Nothing to paste: Ctrl+C copies the selected control");
+        return;
+    }
+
+    const int id = selected->getItemId();
+    const auto outcome = ordel::AssignmentEdits::pasteAssignment (edits, id, clipboard);
+    if (outcome.wasRefused())
+    {
+        statusLine.showNotice ("Not pasted: " + outcome.result.getErrorMessage());
+        return;
+    }
+
+    statusLine.clearNotice();
+    setFunctionEnabled (outcome.freedFunction, true);
+    if (outcome.editedId != id)
+        PageSupport::redrawKeyColumn (id, outcome.editedId);
+    PageSupport::redrawButton (selected);
+    refreshAll();
+}
+
+void MainComp::findFunction()
+{
+    if (pageOnShow() != funcPage.get())
+        pageTabs.setCurrentTabIndex (0);
+    funcPage->focusSearchField();
+}
+
+juce::Component& MainComp::getSurfaceOnShow()
+{
+    if (mainTabs.getCurrentTabIndex() == 1)
+        return funcSection.getButtonSection();
+    return mixerSection;
+}
+
+void MainComp::focusSurface() { getSurfaceOnShow().grabKeyboardFocus(); }
+
+bool MainComp::surfaceHasTheKeys() const
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    auto& keyGrid = const_cast<MainComp*> (this)->funcSection.getButtonSection();
+    return focused == this || focused == &mixerSection || focused == &keyGrid;
+}
+
+void MainComp::moveSelection (int keyCode)
+{
+    using SurfaceNavigation::Step;
+    if (keyCode == juce::KeyPress::pageUpKey || keyCode == juce::KeyPress::pageDownKey)
+    {
+        changeBank (keyCode == juce::KeyPress::pageDownKey ? 1 : -1);
+        return;
+    }
+
+    const auto step = keyCode == juce::KeyPress::leftKey    ? Step::left
+                      : keyCode == juce::KeyPress::rightKey ? Step::right
+                      : keyCode == juce::KeyPress::upKey    ? Step::up
+                                                            : Step::down;
+    auto* selected = editorState().selectedButton.getComponent();
+    const int selectedId = selected != nullptr ? selected->getItemId() : 0;
+
+    if (&getSurfaceOnShow() != &mixerSection)
+    {
+        // A first arrow key chooses the first key of the bank on show.
+        const int to = isKey (selectedId) ? SurfaceNavigation::nextKey (selectedId, step)
+                                          : ordel::Device::keyAt (editorState().currentBank - 1, 0);
+        selectFromKeyboard (buttonFor (to));
+        return;
+    }
+
+    // The picture's controls in reading order, row by row; the pedals only where they work.
+    std::vector<MappableButton*> controls;
+    std::vector<int> rows;
+    const auto addRow = [&controls, &rows] (const std::vector<MappableButton*>& row)
+    {
+        int length = 0;
+        for (auto* button : row)
+            if (button->isEnabled() && button->isVisible())
+            {
+                controls.push_back (button);
+                ++length;
+            }
+        rows.push_back (length);
+    };
+    auto& mixer = mixerSection;
+    std::vector<MappableButton*> knobs, strips;
+    for (int k = 0; k < MixerSection::numStrips; ++k)
+    {
+        knobs.push_back (&mixer.getKnobButton (k));
+        strips.push_back (&mixer.getStripButton (k));
+    }
+    addRow (knobs);
+    addRow (strips);
+    addRow ({ &mixer.getFaderButton(), &mixer.getFaderCompanionButton() });
+    for (int pair = 0; pair < MixerSection::numFunctionButtons / 2; ++pair)
+        addRow ({ &mixer.getFunctionButton (2 * pair), &mixer.getFunctionButton (2 * pair + 1) });
+    addRow ({ &mixer.getPedalButton (0), &mixer.getPedalButton (1) });
+
+    const auto at = std::find (controls.begin(), controls.end(), selected);
+    const int place =
+        at != controls.end() ? SurfaceNavigation::nextPlace (rows, (int) (at - controls.begin()), step) : 0;
+    if (juce::isPositiveAndBelow (place, (int) controls.size()))
+        selectFromKeyboard (controls[(size_t) place]);
+}
+
+void MainComp::changeBank (int step)
+{
+    auto& state = editorState();
+    auto* selected = state.selectedButton.getComponent();
+    const int selectedId = selected != nullptr ? selected->getItemId() : 0;
+
+    if (&getSurfaceOnShow() == &mixerSection)
+    {
+        // The picture's knobs and strip buttons stand for the controls of the next bank.
+        mixerSection.showBank ((state.currentBank - 1 + step + MixerSection::numBanks) % MixerSection::numBanks + 1);
+        return;
+    }
+
+    // The grid shows every bank: the same key of the bank above or below.
+    selectFromKeyboard (buttonFor (isKey (selectedId) ? SurfaceNavigation::keyInOtherBank (selectedId, step)
+                                                      : ordel::Device::keyAt (state.currentBank - 1, 0)));
+}
+
+void MainComp::selectFromKeyboard (MappableButton* button)
+{
+    if (button == nullptr)
+        return;
+    statusLine.clearNotice();
+    selectControl (*button);
+    PageSupport::scrollIntoView (*button);
+}
+
+//==========================================================================================
+std::unique_ptr<juce::ComponentTraverser> MainComp::createKeyboardFocusTraverser()
+{
+    return std::make_unique<EditorFocusOrder> (*this, [this] { return focusStops(); });
+}
+
+std::vector<juce::Component*> MainComp::focusStops()
+{
+    std::vector<juce::Component*> stops { &getSurfaceOnShow(), &pageTabs.getTabbedButtonBar() };
+    if (auto* page = pageOnShow())
+        for (auto* component : juce::KeyboardFocusTraverser().getAllComponents (page))
+            stops.push_back (component);
+    return stops;
+}
+
+void MainComp::outlineFocusStops (juce::Component& parent)
+{
+    // The palette outlines the function under its cursor itself.
+    for (auto* child : parent.getChildren())
+    {
+        if (child == &funcPage->getPalette())
+            continue;
+        if (child->getWantsKeyboardFocus())
+            child->setHasFocusOutline (true);
+        outlineFocusStops (*child);
+    }
 }
 
 } // namespace NsQ7mira

@@ -17,7 +17,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace NsQ7mira
 {
@@ -70,6 +72,9 @@ public:
     void showControl (int id) override;
     void printSheet() override;
 
+    /** A key a text field of the editor leaves to the editor (see EditorKeys). */
+    bool runEditorKey (const juce::KeyPress& key) override { return runKeyCommand (key); }
+
     // Editor operations -------------------------------------------------------------------
     /** The page tabs for control `id`: FUNCTION, HOTKEY, MIDI for a key, FUNCTION and MIDI
         for any other control. False (and nothing changed) for an invalid id. */
@@ -89,6 +94,27 @@ public:
     /** Undo / redo of the last user action; the editor and the controller follow. */
     bool undo();
     bool redo();
+
+    /** Ctrl+C: the selected control's assignment goes to the program's clipboard, and its
+        one-line text to the system clipboard; the status line says what was copied, or why
+        nothing was. */
+    void copySelectedAssignment();
+
+    /** Ctrl+V: the program's clipboard goes onto the selected control, or the status line
+        says why it cannot. */
+    void pasteOntoSelectedControl();
+
+    /** Ctrl+F: the FUNCTION page, its search field ready for typing. */
+    void findFunction();
+
+    /** The arrow keys and Page Up / Page Down on the surface on show (SurfaceNavigation). */
+    void moveSelection (int keyCode);
+
+    /** The keyboard goes to the surface on show. */
+    void focusSurface();
+
+    /** The surface on show: the picture of the controller or the key grid. */
+    juce::Component& getSurfaceOnShow();
 
     /** Loads a mapping file as LOAD FILE does once the user has picked it. */
     void openMappingFile (const juce::File& file);
@@ -115,16 +141,42 @@ public:
     void buttonClicked (juce::Button*) override;
     void parentHierarchyChanged() override;
 
+    /** Tab and Shift+Tab go through the surface, the page tabs, the page and its palette
+        (EditorFocusOrder). */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
 private:
-    /** The window's keys that no component took, when the keyboard focus is outside the
-        editor (on the shell's buttons, say, or nowhere yet): the editor's commands work as
-        long as it is on show. */
+    /** Keys from outside the editor's own components: the window's keys that no component
+        took, when the keyboard focus is outside the editor (on the shell's buttons, say, or
+        nowhere yet), so the editor's commands work as long as it is on show; and the
+        surfaces' arrow and page keys, which go no further (a viewport would scroll). */
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
-    void runKeyCommand (const juce::KeyPress& key);
+    /** The editor's keys, all in one place (keyCommands); false for a key that means nothing
+        here. */
+    bool runKeyCommand (const juce::KeyPress& key);
+
+    /** A key of the editor and what it does; false when it does nothing now (the arrow keys
+        while the surface has not the keyboard). */
+    struct KeyCommand
+    {
+        juce::KeyPress key;
+        std::function<bool()> run;
+    };
+    std::vector<KeyCommand> makeKeyCommands();
+    void showSurface (int tab);
+    void showPage (int tab);
     void listenToWindowKeys();
 
-    void selectControl (MappableButton& button);
+    /** Makes `button` the selection and shows its control on the pages. The palette shows
+        the control's function in its middle unless `showFunction` is false (the selection
+        is shown again after an edit: the palette stays where the user left it). */
+    void selectControl (MappableButton& button, bool showFunction = true);
     MappableButton* buttonFor (int id);
+    void selectFromKeyboard (MappableButton* button);
+    void changeBank (int step);
+    bool surfaceHasTheKeys() const;
+    std::vector<juce::Component*> focusStops();
+    void outlineFocusStops (juce::Component& parent);
 
     /** After a refresh the selection is shown again, once the refresh has been handled. */
     void handleAsyncUpdate() override;
@@ -133,6 +185,9 @@ private:
     juce::Component* pageOnShow() const;
 
     const int productCode;
+
+    // The look of the components without one of their own; it outlives them all.
+    EditorLook editorLook;
 
     // The device link first: the Host (the stored mapping) exists before any view reads it,
     // and the state is written before any view goes.
@@ -154,6 +209,7 @@ private:
     LinkStatusLine statusLine;
     bool sessionEnded = false;
     juce::Component::SafePointer<juce::Component> keyWindow;
+    const std::vector<KeyCommand> keyCommands = makeKeyCommands();
 
     JUCE_DECLARE_NON_COPYABLE (MainComp)
 };

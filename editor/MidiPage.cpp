@@ -80,7 +80,7 @@ MidiPage::MidiPage (ordel::DocumentEditor& editor, EditorOwner& ownerToAsk)
     for (int t = 0; t < numMidiTypes; ++t)
         typeSelector.addItem (Texts::midiTypeDisplayName (t), t + 1);
 
-    PageSupport::makeNameEditor (nameEditor);
+    PageSupport::makeNameEditor (nameEditor, &nameEditorKeys);
     nameEditor.setComponentID ("midiNameEditor");
     nameEditor.onTextChange = [this] { nameChanged(); };
     addAndMakeVisible (nameEditor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorKeys.h"
 #include "editor/EditorState.h"
 #include "editor/MappableButton.h"
 #include "editor/ModeComboBox.h"
@@ -58,6 +59,7 @@ private:
 
     ordel::DocumentEditor& edits;
     EditorOwner& owner;
+    EditorKeys::TextFieldKeys nameEditorKeys { owner };
     juce::Label typeCaption, channelCaption, valueCaption;
     juce::Label rotationCaption { {}, "Rotation Pattern" };
     juce::Label nameCaption { {}, "Name" };

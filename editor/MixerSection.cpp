@@ -103,6 +103,8 @@ MixerSection::MixerSection (ordel::DocumentEditor& editsToUse, EditorOwner& owne
 {
     setComponentID ("mixerSection");
     setOpaque (true);
+    setWantsKeyboardFocus (true);
+    setTitle ("Controller");
 
     auto& state = editorState();
     const auto& document = edits.getDocument();
@@ -139,6 +141,7 @@ MixerSection::MixerSection (ordel::DocumentEditor& editsToUse, EditorOwner& owne
         button->setItemId (itemId);
         button->setLookAndFeel (&look);
         button->setComponentID (componentId);
+        button->setWantsKeyboardFocus (false);
         button->addListener (this);
         addAndMakeVisible (*button);
         return button;
@@ -193,6 +196,7 @@ MixerSection::MixerSection (ordel::DocumentEditor& editsToUse, EditorOwner& owne
         button.setItemId (id);
         button.setLookAndFeel (&look);
         button.setComponentID (componentId);
+        button.setWantsKeyboardFocus (false);
         button.addListener (this);
         addAndMakeVisible (button);
     };
@@ -224,6 +228,7 @@ MixerSection::MixerSection (ordel::DocumentEditor& editsToUse, EditorOwner& owne
     keysShortcut.setComponentID ("keysShortcut");
     keysShortcut.setLookAndFeel (&plainLook);
     setButtonColours (keysShortcut, Colours::transparentDarkGrey, Colours::transparentDarkGrey);
+    keysShortcut.setWantsKeyboardFocus (false);
     keysShortcut.addListener (this);
     addAndMakeVisible (keysShortcut);
 
@@ -336,6 +341,16 @@ void MixerSection::paint (juce::Graphics& g)
 
     updateSelectedSlotCaption();
     refreshControlCaptions();
+}
+
+void MixerSection::paintOverChildren (juce::Graphics& g)
+{
+    if (!hasKeyboardFocus (false))
+        return;
+    auto* selected = editorState().selectedButton.getComponent();
+    const auto area = selected != nullptr && selected->getParentComponent() == this ? selected->getBounds().expanded (3)
+                                                                                    : getLocalBounds().reduced (2);
+    OrdelLookAndFeel::drawFocusOutline (g, area.toFloat());
 }
 
 void MixerSection::resized()

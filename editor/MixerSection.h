@@ -39,7 +39,9 @@ struct MixerSectionLayout
     selector which channel the fader stands for. Every other button stands for a control of
     the device (role 4): the editor main view listens to all buttons, which are direct
     children of this view, and selects a control when one is clicked. A right click on the
-    background opens the editor's context menu. */
+    background opens the editor's context menu. The view is one stop of the keyboard focus:
+    a click on any of its buttons gives it the keyboard, and while it has it the selected
+    control is outlined (the editor moves the selection with the arrow keys). */
 class MixerSection final : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
 {
 public:
@@ -93,17 +95,23 @@ public:
     /** Every button that stands for a control of the device (role 4). */
     juce::Array<MappableButton*> getControlButtons() const;
 
+    /** Bank `bank` (1..5) on show: its knobs and strip buttons, its bank button lit; the
+        editor is asked to show the control the selection now stands for. */
+    void showBank (int bank);
+
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
+    void focusGained (FocusChangeType) override { repaint(); }
+    void focusLost (FocusChangeType) override { repaint(); }
 
 private:
     void chooseSlot (MappableButton& button);
     void toggleDawLink (MappableButton& button);
     bool isLinked (int link) const;
-    void showBank (int bank);
     void updateSelectedSlotCaption();
     void refreshControlCaptions();
 

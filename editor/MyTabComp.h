@@ -17,6 +17,11 @@ public:
     /** The index of the tab last brought on show, -1 before the first. */
     int getLastSelectedTab() const { return lastSelectedTab; }
 
+protected:
+    /** Ctrl+1 and Ctrl+2 choose the tab from the keyboard: a click on a tab leaves the
+        keyboard with the editor. */
+    juce::TabBarButton* createTabButton (const juce::String& tabName, int tabIndex) override;
+
 private:
     int lastSelectedTab = -1;
 

@@ -64,6 +64,29 @@ void OrdelLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& bu
     }
 }
 
+void OrdelLookAndFeel::drawFocusOutline (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    g.setColour (EditorColours::keyboardFocus);
+    g.drawRoundedRectangle (area.reduced (1.0f), 4.0f, 2.0f);
+}
+
+std::unique_ptr<juce::FocusOutline> OrdelLookAndFeel::makeFocusOutline()
+{
+    struct Outline final : juce::FocusOutline::OutlineWindowProperties
+    {
+        juce::Rectangle<int> getOutlineBounds (juce::Component& focused) override
+        {
+            return focused.getScreenBounds().expanded (2);
+        }
+
+        void drawOutline (juce::Graphics& g, int width, int height) override
+        {
+            drawFocusOutline (g, juce::Rectangle<int> (width, height).toFloat());
+        }
+    };
+    return std::make_unique<juce::FocusOutline> (std::make_unique<Outline>());
+}
+
 void OrdelLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
 {
     const juce::Rectangle<int> area (width, height);

@@ -33,6 +33,19 @@ public:
     /** Held down, under the mouse, or toggled on. */
     static bool isActive (const juce::Button& button, bool isMouseOver, bool isButtonDown);
 
+    /** The outline around what the keyboard acts on: a control of the surface, a function
+        of the palette, or (through createFocusOutlineForComponent) any other component the
+        Tab key reaches. */
+    static void drawFocusOutline (juce::Graphics&, juce::Rectangle<float> area);
+
+    /** JUCE's focus outline for a component that asks for one, drawn as drawFocusOutline. */
+    static std::unique_ptr<juce::FocusOutline> makeFocusOutline();
+
+    std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override
+    {
+        return makeFocusOutline();
+    }
+
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool isMouseOverButton, bool isButtonDown) override;
     void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
@@ -49,6 +62,22 @@ private:
     juce::Colour activeColour { 0xff87ceeb };
 
     JUCE_DECLARE_NON_COPYABLE (OrdelLookAndFeel)
+};
+
+/** The look of the editor's components that have no look of their own (text fields, lists,
+    tabs, the bottom bar's buttons): JUCE's standard look, with the editor's focus outline. */
+class EditorLook : public juce::LookAndFeel_V4
+{
+public:
+    EditorLook() = default;
+
+    std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override
+    {
+        return OrdelLookAndFeel::makeFocusOutline();
+    }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (EditorLook)
 };
 
 } // namespace NsQ7mira

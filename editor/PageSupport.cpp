@@ -80,20 +80,45 @@ bool isPrintableAscii (const juce::String& text)
 
 juce::String cutName (const juce::String& text) { return text.substring (0, maxNameLength); }
 
-void makeNameEditor (juce::Label& label)
+void makeNameEditor (juce::Label& label, juce::KeyListener* editorKeys)
 {
     label.setEditable (true, false, false);
+    // Not a focus container of its own: Tab goes on from its text editor in the editor's order.
+    label.setFocusContainerType (juce::Component::FocusContainerType::none);
     label.setJustificationType (juce::Justification::centred);
     label.setColour (juce::Label::outlineColourId, EditorColours::lightGrey);
-    label.onEditorShow = [&label]
+    label.onEditorShow = [&label, editorKeys]
     {
         if (auto* editor = label.getCurrentTextEditor())
         {
             static const auto allowed = printableAsciiCharacters();
             editor->setInputRestrictions (maxNameLength, allowed);
             editor->setJustification (juce::Justification::centredBottom);
+            if (editorKeys != nullptr)
+                editor->addKeyListener (editorKeys);
         }
     };
+}
+
+void scrollIntoView (juce::Component& component, int margin)
+{
+    auto* viewport = component.findParentComponentOfClass<juce::Viewport>();
+    auto* viewed = viewport != nullptr ? viewport->getViewedComponent() : nullptr;
+    if (viewed == nullptr || !viewed->isParentOf (&component))
+        return;
+
+    const auto area = viewed->getLocalArea (&component, component.getLocalBounds()).expanded (margin);
+    auto position = viewport->getViewPosition();
+    const auto keepInView = [] (int& start, int extent, int from, int to)
+    {
+        if (from < start)
+            start = from;
+        else if (to > start + extent)
+            start = to - extent;
+    };
+    keepInView (position.x, viewport->getViewWidth(), area.getX(), area.getRight());
+    keepInView (position.y, viewport->getViewHeight(), area.getY(), area.getBottom());
+    viewport->setViewPosition (position);
 }
 
 } // namespace NsQ7mira::PageSupport

@@ -47,8 +47,14 @@ bool isPrintableAscii (const juce::String& text);
 juce::String cutName (const juce::String& text);
 
 /** A name editor: a label edited on a single click, outlined, whose text editor takes at
-    most 16 printable ASCII characters (typed or pasted) and writes at the bottom centre. */
-void makeNameEditor (juce::Label& label);
+    most 16 printable ASCII characters (typed or pasted) and writes at the bottom centre.
+    Tab reaches it in the editor's order; `editorKeys` (when given) hears the keys typed into
+    it first, so the editor's own keys are not typed. */
+void makeNameEditor (juce::Label& label, juce::KeyListener* editorKeys = nullptr);
+
+/** Scrolls the viewport `component` is shown in, as little as it takes, so that the
+    component (and `margin` around it) is in view. */
+void scrollIntoView (juce::Component& component, int margin = 4);
 } // namespace PageSupport
 
 } // namespace NsQ7mira

@@ -4,6 +4,8 @@
 #include "link/LinkState.h"
 #include "model/SlotFlags.h"
 
+#include <algorithm>
+
 namespace NsQ7mira
 {
 namespace
@@ -74,6 +76,12 @@ juce::String LinkStatus::describeSlots() const
         return slotsPhrase (waitingForDaw) + " waiting for a DAW to be chosen";
 
     return connected ? juce::String ("Every slot in step") : juce::String();
+}
+
+bool LinkStatus::hasTrouble() const
+{
+    return std::any_of (slots.begin(), slots.end(),
+                        [] (Slot slot) { return slot == Slot::retrying || slot == Slot::givenUp; });
 }
 
 LinkStatus readLinkStatus()

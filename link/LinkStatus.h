@@ -21,8 +21,8 @@ struct LinkStatus
         waiting, ///< edited; the next tick sends it
         waitingForDaw, ///< edited, but the slot has no DAW: sent once one is chosen
         sending, ///< its transfer runs now
-        retrying, ///< the last send failed; the next tick tries once more
-        givenUp ///< the last send failed twice; sent again after the next edit of the slot
+        retrying, ///< the unit did not take the last send; the next tick tries once more
+        givenUp ///< the unit did not take the last send twice; sent again after the next edit
     };
 
     bool connected = false;
@@ -34,9 +34,14 @@ struct LinkStatus
     juce::String describeConnection() const;
 
     /** The second line: what the slots are doing, the most urgent first ("Sending slot 2",
-        "Slot 2 not sent: <message>; sent again after the next edit", "Slots 1 and 3 waiting",
-        "Every slot in step"). */
+        "Slot 2 not sent: <message>; sent again after the next edit", "Slots 1 and 3 waiting
+        to be sent", "Slot 1 waiting for the Q7-Mira" while no unit is connected, "Every slot
+        in step"). */
     juce::String describeSlots() const;
+
+    /** A unit (or its port) did not take a slot: the one state the status line shows as
+        trouble. A slot that waits for a unit to be plugged in is no trouble. */
+    bool hasTrouble() const;
 
     bool operator== (const LinkStatus& other) const
     {

@@ -268,6 +268,15 @@ juce::Result Host::sendToDevice (int slot)
     return juce::Result::ok();
 }
 
+namespace
+{
+bool isConnected (const Host& host)
+{
+    const auto* handler = host.getHandler();
+    return handler != nullptr && handler->isOpen();
+}
+} // namespace
+
 void syncChangedSlots()
 {
     auto* host = Host::getInstance();
@@ -302,6 +311,12 @@ void syncChangedSlots()
         {
             state.slotPending[i] = false;
             flags.slotChanged[i] = false;
+            state.lastSendFailure[i].clear();
+        }
+        else if (!isConnected (*host))
+        {
+            // No unit took the slot, and none refused it: it waits for one, however long, and
+            // goes out once a unit is there.
             state.lastSendFailure[i].clear();
         }
         else

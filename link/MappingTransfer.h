@@ -65,7 +65,9 @@ int computeSlotHash (int slot);
 
 /** The sync timer's encode-and-send step: encodes the edited slots, moves them to
     pending, fingerprints and sends every pending slot that has a DAW; a failed send is
-    tried once more on the next tick, then given up until the slot is edited again. */
+    tried once more on the next tick, then given up until the slot is edited again. A send
+    that found no unit connected is no attempt: the slot stays pending until a unit is
+    there. */
 void syncChangedSlots();
 
 } // namespace NsQ7mira

@@ -724,6 +724,200 @@ Outcome swapKeys (DocumentEditor& edits, int idA, int idB, int slot)
 }
 
 //==========================================================================================
+namespace
+{
+bool isHuiControlFunction (const juce::ValueTree& record)
+{
+    const int address = intProperty (record, DocIds::val1, -1);
+    return address == huiFaderAddress || address == huiKnobAddress;
+}
+
+juce::String dawName (int daw) { return Catalogue::getDawName (daw).removeCharacters ("\r\n"); }
+
+juce::String capitalised (const juce::String& text) { return text.substring (0, 1).toUpperCase() + text.substring (1); }
+
+/** Why `target` cannot take `copied`; ok when it can. The target has a DAW and is not fixed. */
+juce::Result checkPaste (const MappingDocument& document, const Target& target, const CopiedAssignment& copied)
+{
+    const auto& source = copied.record;
+    const int daw = target.daw.value_or (0);
+    const auto name = textProperty (source, DocIds::name).trim();
+    const auto fromOtherDaw = [&]
+    {
+        return refused ((name.isNotEmpty() ? name : juce::String ("This function")) + " is a function of "
+                        + dawName (copied.daw) + "; slot " + juce::String (target.slot + 1) + " drives "
+                        + dawName (daw));
+    };
+
+    switch (kindOf (source))
+    {
+        case Texts::funcKind:
+        {
+            if (copied.daw != daw)
+                return fromOtherDaw();
+            if (isHuiControlFunction (source))
+            {
+                const bool fader = intProperty (source, DocIds::val1) == huiFaderAddress;
+                if (target.controlType != (fader ? Texts::faderType : Texts::knobType))
+                    return refused (fader ? "A fader function goes to a fader only"
+                                          : "A knob function goes to a knob only");
+                return juce::Result::ok();
+            }
+            if (target.controlType == Texts::knobType || target.controlType == Texts::faderType)
+                return refused ("A knob or a fader takes its DAW function from the MIDI page's lists");
+            // One control per function and slot, as the palette has it.
+            if (const int holder = ControlRecords::controlUsingFunction (document, name, target.editedId, target.slot);
+                holder > 0)
+                return refused (name + " is already on " + ControlRecords::controlName (holder));
+            return juce::Result::ok();
+        }
+
+        case Texts::huiKind:
+            if (copied.daw != daw)
+                return fromOtherDaw();
+            if (target.midiLists || target.controlType != Texts::buttonType)
+                return refused ("Only a button on the HUI DAW sends a HUI switch");
+            return juce::Result::ok();
+
+        case Texts::hotkeyKind:
+            return target.isKey() ? juce::Result::ok() : refused ("Only a key types a shortcut");
+
+        case Texts::mouseKind:
+            return target.isKey() ? juce::Result::ok() : refused ("Only a key sends a mouse-wheel step");
+
+        case Texts::midiKind:
+            return target.midiLists ? juce::Result::ok() : refused ("This control takes HUI functions on this DAW");
+
+        default:
+            return juce::Result::ok(); // a blank goes anywhere
+    }
+}
+
+/** `copied` as control `target` takes it: its own id, type and lock kept; a rotation pattern
+    for a knob only, a name of the user's for a key only. */
+juce::ValueTree pastedRecord (const Target& target, const CopiedAssignment& copied)
+{
+    auto pasted = copied.record.createCopy();
+    for (const auto* own : { &DocIds::id, &DocIds::kind, &DocIds::lockBy })
+    {
+        if (const auto* value = target.record.getPropertyPointer (*own))
+            pasted.setProperty (*own, *value, nullptr);
+        else
+            pasted.removeProperty (*own, nullptr);
+    }
+
+    const int kind = kindOf (pasted);
+    if (target.controlType != Texts::knobType && pasted.hasProperty (DocIds::rotate))
+        pasted.setProperty (DocIds::rotate, 0, nullptr);
+    // A function's name is its label; any other name is the user's, which only a key shows.
+    if (!target.isKey() && kind != Texts::funcKind && kind != Texts::huiKind)
+    {
+        pasted.setProperty (DocIds::name, juce::String(), nullptr);
+        if (pasted.hasProperty (DocIds::diyNameQ))
+            pasted.setProperty (DocIds::diyNameQ, 0, nullptr);
+    }
+    return pasted;
+}
+} // namespace
+
+CopyOutcome copyAssignment (const MappingDocument& document, int id, int slot)
+{
+    CopyOutcome outcome;
+    if (const auto checked = checkControl (document, id, slot); checked.failed())
+    {
+        outcome.result = checked;
+        return outcome;
+    }
+
+    const int from = slot == -1 ? document.getCurrentSlotIndex() : slot;
+    const auto daw = document.getSlotDaw (from);
+    if (!daw.has_value())
+    {
+        outcome.result = refused ("The slot has no DAW");
+        return outcome;
+    }
+
+    const auto record = ControlRecords::recordShownFor (document, id, from);
+    if (!isCompleteAssignment (record))
+    {
+        outcome.result =
+            refused (capitalised (ControlRecords::controlName (id)) + " holds no whole assignment to copy");
+        return outcome;
+    }
+
+    outcome.copied.record = record.createCopy();
+    outcome.copied.daw = *daw;
+    outcome.copied.slot = from;
+    outcome.copied.sourceId = id;
+    return outcome;
+}
+
+juce::String describeCopy (const CopiedAssignment& copied)
+{
+    if (!copied.isValid())
+        return {};
+
+    auto what = ControlRecords::captionOfRecord (copied.record);
+    if (what.isEmpty())
+        what = kindOf (copied.record) == Texts::mouseKind ? textProperty (copied.record, DocIds::keyName)
+                                                          : juce::String ("blank");
+    // One line, whatever a file put into a name.
+    return (dawName (copied.daw) + ": " + what + " on " + ControlRecords::controlName (copied.sourceId) + ", slot "
+            + juce::String (copied.slot + 1))
+        .replaceCharacters ("\r\n\t", "   ");
+}
+
+Outcome pasteAssignment (DocumentEditor& edits, int id, const CopiedAssignment& copied, int slot)
+{
+    const auto& document = edits.getDocument();
+    if (const auto checked = checkControl (document, id, slot); checked.failed())
+        return refusedOutcome (checked.getErrorMessage());
+    if (!copied.isValid() || !isCompleteAssignment (copied.record))
+        return refusedOutcome ("Nothing to paste: copy a control first");
+
+    const Target target (document, id, slot);
+    if (!target.daw.has_value())
+        return refusedOutcome ("The slot has no DAW");
+    if (target.fixed)
+        return refusedOutcome ("The unit fixes what this control does on this DAW");
+    if (const auto checked = checkPaste (document, target, copied); checked.failed())
+        return refusedOutcome (checked.getErrorMessage());
+
+    Outcome outcome;
+    outcome.freedFunction = target.functionCaption();
+    {
+        auto edit = edits.edit ("Paste assignment", target.slot);
+        edit.copyAssignment (pastedRecord (target, copied), target.record);
+    }
+    outcome.slotMarked = true;
+    outcome.complete = isCompleteAssignment (target.record);
+    outcome.editedId = target.editedId;
+    return outcome;
+}
+
+Outcome copySlot (DocumentEditor& edits, int fromSlot, int toSlot)
+{
+    const auto& document = edits.getDocument();
+    if (!juce::isPositiveAndBelow (fromSlot, Device::numSlots) || !juce::isPositiveAndBelow (toSlot, Device::numSlots))
+        return refusedOutcome ("No such slot");
+    if (fromSlot == toSlot)
+        return refusedOutcome ("A slot cannot be copied onto itself");
+    const auto daw = document.getSlotDaw (fromSlot);
+    if (!daw.has_value())
+        return refusedOutcome ("Slot " + juce::String (fromSlot + 1) + " has no DAW to copy");
+
+    {
+        auto edit = edits.edit ("Copy slot", toSlot);
+        edit.setDaw (*daw);
+        for (int id = 1; id <= MappingDocument::numControls; ++id)
+            edit.copyAssignment (document.getControl (id, fromSlot), edit.control (id));
+    }
+    Outcome outcome;
+    outcome.slotMarked = outcome.complete = true;
+    return outcome;
+}
+
+//==========================================================================================
 Outcome chooseDaw (DocumentEditor& edits, int daw, int slot)
 {
     const auto& document = edits.getDocument();

@@ -230,6 +230,60 @@ bool canSwapKeys (const MappingDocument& document, int idA, int idB, int slot = 
 Outcome swapKeys (DocumentEditor& edits, int idA, int idB, int slot = -1);
 
 //==========================================================================================
+// Copy and paste
+
+/** The program's own clipboard: what a control showed and sent when it was copied. */
+struct CopiedAssignment
+{
+    /** A copy of the record (the lock owner's, for a locked key), not part of any document. */
+    juce::ValueTree record;
+    int daw = 0; ///< the DAW its slot drove (1..18)
+    int slot = 0; ///< the slot it was copied from (0..2)
+    int sourceId = 0; ///< the control it was copied from (1..214)
+
+    bool isValid() const { return record.isValid(); }
+};
+
+struct CopyOutcome
+{
+    /** Failed: nothing was copied (the message says why). */
+    juce::Result result = juce::Result::ok();
+    CopiedAssignment copied;
+};
+
+/** Ctrl+C: the whole record control `id` shows and sends (its kind, function, shortcut,
+    name, MIDI fields), with the slot's DAW. Refused without a DAW, and for a control that
+    holds no whole assignment (isCompleteAssignment). Changes nothing. */
+CopyOutcome copyAssignment (const MappingDocument& document, int id, int slot = -1);
+
+/** The one-line text of a copy for the system clipboard, which users paste into notes:
+    "Reaper: Marker3/ Action on key 101, slot 1". */
+juce::String describeCopy (const CopiedAssignment& copied);
+
+/** Ctrl+V: control `id` takes `copied` (the record its lock owner shows, for a locked key),
+    everything but the control's own id, type and lock. What the target may take:
+    - a DAW function (or a HUI switch) only on a slot that drives the DAW it came from, and
+      only where the palette (or the MIDI page) could have put it: a button function on a
+      button, a HUI fader or knob function on a fader or a knob; a button function already
+      on another control of the slot is refused, as the palette refuses it, and the message
+      names that control;
+    - a shortcut or a mouse-wheel step on a key;
+    - a MIDI message on any control that takes MIDI messages on the slot's DAW (every
+      control but the pedals takes HUI functions on the HUI DAW); its rotation pattern
+      goes to knobs only, its name to keys only;
+    - a blank anywhere.
+    Refused without a DAW, for a fixed control, and for a copy that holds no whole
+    assignment. One undo step that marks the slot. */
+Outcome pasteAssignment (DocumentEditor& edits, int id, const CopiedAssignment& copied, int slot = -1);
+
+/** "Copy this slot to...": slot `toSlot` drives the DAW of slot `fromSlot` and takes every
+    record of it (locks included); its link flags and its entries of other DAWs stay. One
+    undo step that marks `toSlot`. Refused for the same slot, a slot out of range and a
+    source slot without a DAW. Asking before a slot with a DAW is overwritten is the
+    caller's. */
+Outcome copySlot (DocumentEditor& edits, int fromSlot, int toSlot);
+
+//==========================================================================================
 // Slots
 
 /** The FUNCTION page's DAW list: the slot drives DAW `daw` (1..18). Choosing the DAW it

@@ -115,4 +115,14 @@ int controlUsingFunction (const MappingDocument& document, const juce::String& n
     return 0;
 }
 
+juce::String controlName (int id)
+{
+    const auto number = juce::String (id);
+    if (Device::isKey (id))
+        return "key " + number;
+    if (Device::isPedal (id))
+        return "pedal " + number;
+    return MappingDocument::getControlType (id) + " " + number;
+}
+
 } // namespace ordel::ControlRecords

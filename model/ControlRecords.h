@@ -47,4 +47,8 @@ juce::StringArray functionNamesInUse (const MappingDocument& document, int slot 
     ignored) in the slot, other than `exceptId`; 0 when none does. */
 int controlUsingFunction (const MappingDocument& document, const juce::String& name, int exceptId = 0, int slot = -1);
 
+/** A control as the editor's messages name it: "key 117", "knob 3", "fader 19",
+    "pedal 213", "button 207". */
+juce::String controlName (int id);
+
 } // namespace ordel::ControlRecords

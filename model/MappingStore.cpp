@@ -292,6 +292,7 @@ juce::Result MappingStore::saveMappingFile (const juce::File& file)
     if (!written)
         return juce::Result::fail (failedToWrite);
     mappingFile = file;
+    rememberMappingFolder (file);
     return juce::Result::ok();
 }
 
@@ -299,8 +300,27 @@ juce::Result MappingStore::loadMappingFile (const juce::File& file)
 {
     const auto result = takeLoadedDocument (UntrustedXml::readFile (file).tree);
     if (result.wasOk())
+    {
         mappingFile = file;
+        rememberMappingFolder (file);
+    }
     return result;
+}
+
+void MappingStore::rememberMappingFolder (const juce::File& file)
+{
+    openStateFile();
+    state.setValue (mappingFolderKey, file.getParentDirectory().getFullPathName());
+}
+
+juce::File MappingStore::getMappingFolder()
+{
+    openStateFile();
+    // The state file is outside input: only an absolute path to a folder that is there counts.
+    const auto path = state.getValue (mappingFolderKey);
+    if (!path.startsWithChar ('/') || !juce::File (path).isDirectory())
+        return {};
+    return juce::File (path);
 }
 
 juce::Result MappingStore::loadMappingData (const void* data, std::size_t size)

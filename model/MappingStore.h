@@ -58,6 +58,8 @@ public:
     static constexpr const char* stateFileName = "Q7Mira.conf";
     /** The key under which the state file holds the document. */
     static constexpr const char* stateKey = "state";
+    /** The key under which it holds the folder of the last mapping file saved or loaded. */
+    static constexpr const char* mappingFolderKey = "mappingFolder";
 
     /** A store with a default document (every DAW's factory mapping applied) and the state
         file Q7Mira.conf in the configuration folder of platform::services() (on Linux
@@ -123,6 +125,11 @@ public:
         is taken as it is: readers use defaults for what it lacks. */
     juce::Result loadMappingFile (const juce::File& file);
 
+    /** The folder of the last mapping file saved or loaded (this run or, through the state
+        file, an earlier one), where the file choosers open. An invalid File when there is
+        none, or when it is no folder any more. Kept in the state file with the document. */
+    juce::File getMappingFolder();
+
     /** loadMappingFile of bytes already read. */
     juce::Result loadMappingData (const void* data, std::size_t size);
 
@@ -154,6 +161,7 @@ private:
     juce::ValueTree readStoredDocument (bool& otherVersion);
     void setStateFileAside (const juce::String& reason);
     juce::Result takeLoadedDocument (juce::ValueTree tree);
+    void rememberMappingFolder (const juce::File& file);
 };
 
 } // namespace ordel

@@ -15,6 +15,10 @@ struct Settings
     juce::File cacheFolder; ///< firmware downloads and the flashing work files
     juce::File blhostTool; ///< the flashing tool; a non-existent file when absent
 
+    /** Where the mapping file choosers open before any mapping file was saved or loaded: the
+        user's documents folder (see findDocumentsFolder). */
+    juce::File documentsFolder;
+
     /** The USB identifiers of the unit's bootloader, given to the flashing tool with every
         command (in the program: the build-time settings ORDEL_BLHOST_USB_VENDOR_ID and
         ORDEL_BLHOST_USB_PRODUCT_ID). The defaults are the tool's own defaults for a bare "-u";
@@ -41,6 +45,18 @@ struct Settings
     (default ~/.cache) + "VantorAudio/Q7Mira/", the blhost tool beside the executable in
     resources/Assets/tools/linux/blhost, else "blhost" found on PATH. */
 Settings makeSystemSettings();
+
+/** The user's documents folder as the XDG user directories name it: XDG_DOCUMENTS_DIR of
+    $XDG_CONFIG_HOME/user-dirs.dirs (default ~/.config), else of the environment, else the
+    home folder. */
+juce::File findDocumentsFolder();
+
+/** The same from what those sources hold: `userDirs` the text of user-dirs.dirs, where a
+    value is a quoted "$HOME/..." or an absolute path (nothing else of the shell's syntax is
+    read, and nothing is run); `environmentValue` the variable's value. A value that is no
+    existing folder is passed over. */
+juce::File documentsFolderFrom (const juce::String& userDirs, const juce::String& environmentValue,
+                                const juce::File& home);
 
 /** Where the flashing tool goes when it is kept beside the program:
     resources/Assets/tools/linux/blhost in the folder of the running executable. */

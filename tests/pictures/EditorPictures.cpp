@@ -1,8 +1,8 @@
 // Writes the README's pictures of the editor into a folder: the key grid of a Cubase slot
-// with a key chosen on the FUNCTION page, the key grid of a Pro tools slot with a key on the
-// MIDI page, the picture of the controller with a knob chosen, the link monitor over a slot
-// transfer, and the printed sheet of a Cubase slot (its PDF page, rendered by poppler's
-// pdftoppm as a user would see it).
+// with a key chosen on the FUNCTION page, the palette of a Reaper slot narrowed by its search
+// field, the key grid of a Pro tools slot with a key on the MIDI page, the picture of the
+// controller with a knob chosen, the link monitor over a slot transfer, and the printed sheet
+// of a Cubase slot (its PDF page, rendered by poppler's pdftoppm as a user would see it).
 // Usage: ordel-editor-pictures <folder>
 
 #include "gui/support/BareXServer.h"
@@ -24,6 +24,7 @@ using namespace ordel;
 
 constexpr int cubase = 2;
 constexpr int proTools = 3;
+constexpr int reaper = 6;
 
 NsQ7mira::MappableButton& key (NsQ7mira::MainComp& editor, int id)
 {
@@ -102,6 +103,16 @@ int main (int argc, char** argv)
         scene.editor->getPageTabs().setCurrentTabIndex (1);
         test::pump (200);
         ok = write (*scene.window, folder.getChildFile ("editor-controller.png")) && ok;
+    }
+    {
+        // Ctrl+F and "marker" typed: the palette keeps Reaper's marker functions.
+        Scene scene (reaper);
+        scene.editor->getMainTabs().setCurrentTabIndex (1);
+        scene.select (key (*scene.editor, 118));
+        scene.editor->findFunction();
+        scene.editor->getFuncPage().getSearchField().setText ("marker", true);
+        test::pump (200);
+        ok = write (*scene.window, folder.getChildFile ("editor-search.png")) && ok;
     }
     {
         Scene scene (proTools);

@@ -35,17 +35,17 @@ bool ScriptedDialogs::askOkCancel (Icon icon, const juce::String& title, const j
     return answer;
 }
 
-juce::File ScriptedDialogs::chooseFileToOpen (const juce::String& title, const juce::File&,
+juce::File ScriptedDialogs::chooseFileToOpen (const juce::String& title, const juce::File& start,
                                               const juce::String& patterns)
 {
-    record ({ Shown::Kind::openFile, Icon::none, title, patterns });
+    record ({ Shown::Kind::openFile, Icon::none, title, patterns, {}, start });
     return nextFile();
 }
 
-juce::File ScriptedDialogs::chooseFileToSave (const juce::String& title, const juce::File&,
+juce::File ScriptedDialogs::chooseFileToSave (const juce::String& title, const juce::File& start,
                                               const juce::String& patterns)
 {
-    record ({ Shown::Kind::saveFile, Icon::none, title, patterns });
+    record ({ Shown::Kind::saveFile, Icon::none, title, patterns, {}, start });
     return nextFile();
 }
 

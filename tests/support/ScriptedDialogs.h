@@ -34,6 +34,7 @@ public:
         juce::String title;
         juce::String text; ///< the message, the file patterns of a chooser, a menu's items (one per line)
         DialogOptions options {}; ///< how a dialog window was asked for (dialogs only)
+        juce::File start {}; ///< where a file chooser opened (choosers only)
     };
 
     /** Acts on the component of a dialog (or on a window) as a user would, and returns the

@@ -20,6 +20,8 @@ TestServices::TestServices (double clockScale)
     replacement.settings.cacheFolder = temporaryRoot.getChildFile ("cache/VantorAudio/Q7Mira");
     replacement.settings.firmwareServerBaseUrl = "http://127.0.0.1:9/";
     replacement.settings.blhostTool = temporaryRoot.getChildFile ("no-blhost");
+    replacement.settings.documentsFolder = temporaryRoot.getChildFile ("Documents");
+    replacement.settings.documentsFolder.createDirectory();
     // USB access as a user at the desktop has it where the package is installed and no unit
     // waits in its bootloader; a test that looks at USB access changes these. They live in a
     // folder of their own, so that the test's folder holds only what the program writes.

@@ -273,6 +273,10 @@ TEST_F (ButtonSectionTest, ADragThroughJucesDragAndDropLeavesNothingDrawnOverThe
     forgetEdits();
     const auto away = juce::Point<int> (400, 480); // where there is no block
     UserInput::moveTo (keys(), away);
+    // A click gives the grid the keyboard, and the grid outlines its selected key while it
+    // has it; what is compared here is what the drag may leave behind, so both pictures are
+    // taken without the keyboard.
+    keys().giveAwayKeyboardFocus();
     paintNow();
     const auto before = snapshotOf (keys());
 
@@ -303,6 +307,7 @@ TEST_F (ButtonSectionTest, ADragThroughJucesDragAndDropLeavesNothingDrawnOverThe
     // no picture of the dragged key is left anywhere over it.
     ASSERT_TRUE (bench.edits().undo());
     EXPECT_FALSE (bench.edits().canUndo());
+    keys().giveAwayKeyboardFocus();
     UserInput::moveTo (keys(), away);
     paintNow();
     const auto after = snapshotOf (keys());

@@ -313,8 +313,13 @@ TEST_F (FuncPageTest, TheSelectedControlsFunctionIsHighlightedAndAClickMovesTheH
     harness.select (101);
     pump (20);
     EXPECT_EQ (palette().getHighlighted(), &redoButton);
-    EXPECT_NEAR (page.getPaletteViewport().getViewPositionY(),
-                 71.0 / 137.0 * (palette().getHeight() - page.getPaletteViewport().getViewHeight()), 1.0);
+    // Chosen from elsewhere than the palette, the control's function is brought to the
+    // middle of the palette's view (as far as the palette can scroll).
+    const int viewHeight = page.getPaletteViewport().getViewHeight();
+    EXPECT_EQ (
+        page.getPaletteViewport().getViewPositionY(),
+        juce::jlimit (0, palette().getHeight() - viewHeight, redoButton.getBounds().getCentreY() - viewHeight / 2));
+    EXPECT_GT (page.getPaletteViewport().getViewPositionY(), 0);
 }
 
 TEST_F (FuncPageTest, FunctionsInUseAreDisabledAndEnabledAgainByTheirText)

@@ -619,7 +619,7 @@ TEST_F (SheetFromTheEditor, TheContextMenuPrintsTooNamingTheMappingFile)
 
     // A name without the extension gets it; "Close" opens nothing.
     bench.dialogs().clear();
-    bench.dialogs().answerNextMenu (4);
+    bench.dialogs().answerNextMenu (5);
     bench.dialogs().answerNextFileChooser (bench.testServices().root().getChildFile ("for the desk"));
     bench.dialogs().answerNextQuestion (false);
     focusWindowOf (*editor);
@@ -632,7 +632,8 @@ TEST_F (SheetFromTheEditor, TheContextMenuPrintsTooNamingTheMappingFile)
     const auto& shown = bench.dialogs().shown();
     ASSERT_EQ (shown.size(), 3u);
     EXPECT_EQ (shown[0].text, juce::String (juce::CharPointer_UTF8 ("Reset to default\nRemove this DAW\nClear current "
-                                                                    "button\nPrint sheet of this slot\xe2\x80\xa6")));
+                                                                    "button\nCopy this slot to\xe2\x80\xa6\nPrint "
+                                                                    "sheet of this slot\xe2\x80\xa6")));
     EXPECT_TRUE (processes.started.isEmpty());
     EXPECT_TRUE (tool ({ "pdftotext", "-raw", pdf.getFullPathName(), "-" }).contains ("Mapping file: studio.ordel"));
 

@@ -89,7 +89,7 @@ struct SurfaceContextMenuTest : SurfaceTest
     std::unique_ptr<TestWindow> window;
 };
 
-TEST_F (SurfaceContextMenuTest, OffersItsFourItemsAndDismissingItDoesNothing)
+TEST_F (SurfaceContextMenuTest, OffersItsFiveItemsAndDismissingItDoesNothing)
 {
     const auto before = xmlOfDocument();
     chooseInMenu (0);
@@ -97,8 +97,8 @@ TEST_F (SurfaceContextMenuTest, OffersItsFourItemsAndDismissingItDoesNothing)
     ASSERT_EQ (bench.dialogs().shown().size(), 1u);
     EXPECT_EQ (bench.dialogs().shown()[0].kind, ScriptedDialogs::Shown::Kind::menu);
     EXPECT_EQ (bench.dialogs().shown()[0].text,
-               juce::String (juce::CharPointer_UTF8 (
-                   "Reset to default\nRemove this DAW\nClear current button\nPrint sheet of this slot\xe2\x80\xa6")));
+               juce::String::fromUTF8 ("Reset to default\nRemove this DAW\nClear current button\nCopy this slot "
+                                       "to\u2026\nPrint sheet of this slot\u2026"));
     EXPECT_EQ (menuOwner.contextMenus, 1);
     EXPECT_EQ (menuOwner.refreshes, 0);
     EXPECT_EQ (xmlOfDocument(), before);
@@ -113,7 +113,7 @@ TEST_F (SurfaceContextMenuTest, OffersItsFourItemsAndDismissingItDoesNothing)
 TEST_F (SurfaceContextMenuTest, PrintSheetAsksTheEditorForTheSheetAndChangesNothing)
 {
     const auto before = xmlOfDocument();
-    chooseInMenu (4);
+    chooseInMenu (5);
 
     EXPECT_EQ (menuOwner.sheetsPrinted, 1);
     EXPECT_EQ (menuOwner.refreshes, 0);

@@ -36,10 +36,24 @@ TEST (LinkStatus, WithoutAUnit)
     EXPECT_EQ (status.slots[0], Slot::waiting);
     EXPECT_EQ (status.describeSlots(), "Slot 1 waiting for the Q7-Mira");
 
+    // Without a unit the slot is not refused: it waits for one, tick after tick, and is no
+    // trouble.
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        LinkFixture::tick (timer);
+        status = readLinkStatus();
+        EXPECT_EQ (status.slots[0], Slot::waiting);
+        EXPECT_EQ (status.describeSlots(), "Slot 1 waiting for the Q7-Mira");
+        EXPECT_TRUE (status.failures[0].isEmpty());
+        EXPECT_FALSE (status.hasTrouble());
+    }
+
+    // A unit plugged in takes it at the next tick.
+    SimulatedController unit (link.bus(), PortNaming::linuxStyle);
     LinkFixture::tick (timer);
     status = readLinkStatus();
-    EXPECT_EQ (status.slots[0], Slot::retrying);
-    EXPECT_EQ (status.describeSlots(), "Slot 1 not sent: No device selected; trying again");
+    EXPECT_EQ (status.describeSlots(), "Every slot in step");
+    EXPECT_TRUE (unit.protocol().getSlot (0).valid);
 }
 
 TEST (LinkStatus, ConnectedAndInStepThenWaitingThenInStepAgain)
@@ -85,6 +99,7 @@ TEST (LinkStatus, AFailedSendShowsItsReasonAndWhatHappensNext)
     EXPECT_EQ (status.slots[0], Slot::retrying);
     EXPECT_EQ (status.failures[0], "Failed to send data!");
     EXPECT_EQ (status.describeSlots(), "Slot 1 not sent: Failed to send data!; trying again");
+    EXPECT_TRUE (status.hasTrouble());
 
     LinkFixture::tick (timer);
     status = readLinkStatus();

@@ -133,25 +133,24 @@ TEST_P (SyncTimer, FailedSendIsTriedOnceMoreThenGivenUpUntilTheNextEdit)
     EXPECT_TRUE (unit.protocol().getSlot (2).valid);
 }
 
-TEST_P (SyncTimer, NoDeviceCountsAsAFailedAttempt)
+TEST_P (SyncTimer, NoDeviceIsNoAttemptTheSlotWaitsForAUnit)
 {
     LinkFixture link;
     NsQ7mira::MyTimer timer;
     link.setSlotDaw (0, 1);
     recordCtrlS (link.document(), 0);
 
-    LinkFixture::tick (timer);
+    for (int tick = 0; tick < 4; ++tick)
+        EXPECT_EQ (LinkFixture::tick (timer), timer.getBusyPeriod());
     EXPECT_TRUE (linkState().slotPending[0]);
-    LinkFixture::tick (timer);
-    EXPECT_FALSE (linkState().slotPending[0]);
+    EXPECT_TRUE (linkState().lastSendFailure[0].isEmpty());
 
-    // Plugged in later: nothing is sent until the slot is edited again.
+    // Plugged in later: the slot goes out at the next tick, with no further edit.
     SimulatedController unit (link.bus(), GetParam());
     LinkFixture::tick (timer);
-    EXPECT_EQ (beginsReceived (unit.protocol()), 0);
-    ordel::slotFlags().slotChanged[0] = true;
-    LinkFixture::tick (timer);
+    EXPECT_EQ (beginsReceived (unit.protocol()), 1);
     EXPECT_TRUE (unit.protocol().getSlot (0).valid);
+    EXPECT_FALSE (linkState().slotPending[0]);
 }
 
 TEST_P (SyncTimer, AutoSendOffKeepsEditsWaiting)

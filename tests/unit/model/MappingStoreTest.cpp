@@ -830,6 +830,57 @@ TEST_F (MappingStoreTest, FailedMappingWriteLeavesThePreviousFile)
     EXPECT_EQ (services.root().getNumberOfChildFiles (juce::File::findFiles), 1);
 }
 
+TEST_F (MappingStoreTest, TheFolderOfTheLastMappingFileIsRememberedWithTheState)
+{
+    const auto saved = scratch ("saved");
+    const auto loaded = scratch ("loaded");
+    ASSERT_TRUE (saved.createDirectory() && loaded.createDirectory());
+    {
+        MappingStore store;
+        EXPECT_EQ (store.getMappingFolder(), juce::File()) << "none before any file";
+
+        ASSERT_TRUE (store.saveMappingFile (saved.getChildFile ("a.ordel")).wasOk());
+        EXPECT_EQ (store.getMappingFolder(), saved);
+
+        ASSERT_TRUE (store.saveMappingFile (saved.getChildFile ("a.ordel")).wasOk());
+        ASSERT_TRUE (saved.getChildFile ("a.ordel").copyFileTo (loaded.getChildFile ("b.ordel")));
+        ASSERT_TRUE (store.loadMappingFile (loaded.getChildFile ("b.ordel")).wasOk());
+        EXPECT_EQ (store.getMappingFolder(), loaded);
+
+        // A file that is refused, or could not be written, is no mapping file of the user's.
+        ASSERT_TRUE (saved.getChildFile ("junk.ordel").replaceWithText ("not a mapping"));
+        EXPECT_TRUE (store.loadMappingFile (saved.getChildFile ("junk.ordel")).failed());
+        EXPECT_TRUE (store.saveMappingFile (scratch ("missing/c.ordel")).failed());
+        EXPECT_EQ (store.getMappingFolder(), loaded);
+        ASSERT_TRUE (store.saveState());
+    }
+
+    // The next run opens where this one left off, as long as the folder is there.
+    {
+        MappingStore nextRun;
+        nextRun.loadState();
+        EXPECT_EQ (nextRun.getMappingFolder(), loaded);
+    }
+    ASSERT_TRUE (loaded.deleteRecursively());
+    {
+        MappingStore nextRun;
+        nextRun.loadState();
+        EXPECT_EQ (nextRun.getMappingFolder(), juce::File());
+    }
+
+    // Whatever else the state file holds there is no folder.
+    for (const auto* value : { "relative/path", "~/Documents", "", "/dev/null" })
+    {
+        ordel::StateFile state (stateFile());
+        ASSERT_EQ (state.load(), ordel::StateFile::Loading::loaded);
+        state.setValue (MappingStore::mappingFolderKey, value);
+        ASSERT_TRUE (state.save());
+        MappingStore store;
+        store.loadState();
+        EXPECT_EQ (store.getMappingFolder(), juce::File()) << value;
+    }
+}
+
 TEST_F (MappingStoreTest, InvalidTreeCannotBeSaved)
 {
     MappingStore store;
