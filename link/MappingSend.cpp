@@ -124,7 +124,10 @@ public:
             listener->slotEnded (*account);
     }
 
-    /** Every slot has had its transfers: sent, or given up by the retry rule. */
+    /** Every slot has had its transfers: sent, or given up by the retry rule. The editor's
+        link keeps a slot that found no unit waiting for one; a send from the command line
+        gives it up after the same two failed tries, since nobody will plug the unit back in
+        for it. */
     bool isFinished() const
     {
         const auto& state = linkState();
@@ -133,9 +136,12 @@ public:
                             [&] (const SlotSend& s)
                             {
                                 const auto i = (size_t) s.slot;
-                                return s.attempts > 0 && !state.slotPending[i] && !flags.slotChanged[i];
+                                const bool settled = !state.slotPending[i] && !flags.slotChanged[i];
+                                return s.attempts > 0 && (settled || s.failures.size() >= failedTriesToGiveUp);
                             });
     }
+
+    static constexpr int failedTriesToGiveUp = 2;
 
 private:
     SlotSend* accountOf (int slot)
