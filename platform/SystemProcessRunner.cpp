@@ -66,6 +66,21 @@ private:
     }
 };
 
+/** A spawned program starts with no signal blocked and the usual dispositions: ignored
+    signals would otherwise stay ignored across exec. The caller sets the matching flags
+    (POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF). */
+void giveUsualSignals (posix_spawnattr_t& attributes)
+{
+    sigset_t none;
+    sigemptyset (&none);
+    posix_spawnattr_setsigmask (&attributes, &none);
+    sigset_t defaults;
+    sigemptyset (&defaults);
+    for (int s : { SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD })
+        sigaddset (&defaults, s);
+    posix_spawnattr_setsigdefault (&attributes, &defaults);
+}
+
 /** posix_spawn's attribute and file-action objects, released on every path. */
 struct SpawnSetup
 {
@@ -83,15 +98,7 @@ struct SpawnSetup
         // A group of its own (its id is the tool's pid), so the tool and everything it
         // starts can be ended together.
         posix_spawnattr_setpgroup (&attributes, 0);
-        sigset_t none;
-        sigemptyset (&none);
-        posix_spawnattr_setsigmask (&attributes, &none);
-        // Ignored signals stay ignored across exec: the tool gets the usual dispositions.
-        sigset_t defaults;
-        sigemptyset (&defaults);
-        for (int s : { SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD })
-            sigaddset (&defaults, s);
-        posix_spawnattr_setsigdefault (&attributes, &defaults);
+        giveUsualSignals (attributes);
         posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     }
 
@@ -146,14 +153,7 @@ public:
         posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawnattr_t attributes;
         posix_spawnattr_init (&attributes);
-        sigset_t none;
-        sigemptyset (&none);
-        posix_spawnattr_setsigmask (&attributes, &none);
-        sigset_t defaults;
-        sigemptyset (&defaults);
-        for (int s : { SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD })
-            sigaddset (&defaults, s);
-        posix_spawnattr_setsigdefault (&attributes, &defaults);
+        giveUsualSignals (attributes);
         posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
         pid_t pid = -1;
