@@ -41,6 +41,9 @@ set(ORDEL_JUCE_CONFIG
     JUCE_USE_XSHM=1
     JUCE_USE_XRENDER=1
     JUCE_USE_XCURSOR=1
+    # A debug build would write JUCE's version on stderr at every start, in front of what the
+    # command line says.
+    JUCE_DISABLE_JUCE_VERSION_PRINTING=1
     $<$<CONFIG:Debug>:DEBUG=1>
     $<$<CONFIG:Debug>:_DEBUG=1>
     $<$<NOT:$<CONFIG:Debug>>:NDEBUG=1>)
