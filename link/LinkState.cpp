@@ -16,6 +16,7 @@ void LinkState::reset()
     tickCount = 0;
     rememberedOutputs.clear();
     lastSendFailure = {};
+    waitingForUnit = {};
     sendingSlot = -1;
     clearReplyFlags();
 }

@@ -55,6 +55,11 @@ struct LinkState
         empty once the slot was sent, or when it has not failed. */
     std::array<juce::String, numSlots> lastSendFailure;
 
+    /** Per slot: its last try found no unit, and it waits for one. While no Q7-Mira port is
+        listed it is not tried again (a try would only fail the same way, and tell every
+        listener so each time). */
+    std::array<bool, numSlots> waitingForUnit {};
+
     /** The slot whose transfer is running now, -1 when none. */
     int sendingSlot = -1;
 

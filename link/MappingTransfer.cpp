@@ -275,6 +275,12 @@ bool isConnected (const Host& host)
     const auto* handler = host.getHandler();
     return handler != nullptr && handler->isOpen();
 }
+
+bool isUnitListed()
+{
+    auto& midi = *ordel::platform::services().midi;
+    return vantor::findBestPortForModel (midi.getInputNames(), q7MiraProductId, true).isNotEmpty();
+}
 } // namespace
 
 void syncChangedSlots()
@@ -290,12 +296,17 @@ void syncChangedSlots()
     for (int s = 0; s < LinkState::numSlots; ++s)
     {
         const auto i = (size_t) s;
-        if (!state.slotPending[i])
+        // An edit is taken at once, also for a slot already waiting: its new image was just
+        // encoded, and it gets its two tries (or its one try without a unit) afresh.
+        if (flags.slotChanged[i])
         {
-            state.slotPending[i] = flags.slotChanged[i];
+            state.slotPending[i] = true;
             flags.slotChanged[i] = false;
+            state.waitingForUnit[i] = false;
         }
         if (!state.slotPending[i])
+            continue;
+        if (state.waitingForUnit[i] && !isConnected (*host) && !isUnitListed())
             continue;
 
         state.slotHash[i] = computeSlotHash (s);
@@ -307,6 +318,7 @@ void syncChangedSlots()
         const auto result = host->sendToDevice (s);
         state.sendingSlot = -1;
 
+        state.waitingForUnit[i] = false;
         if (result.wasOk())
         {
             state.slotPending[i] = false;
@@ -318,6 +330,7 @@ void syncChangedSlots()
             // No unit took the slot, and none refused it: it waits for one, however long, and
             // goes out once a unit is there.
             state.lastSendFailure[i].clear();
+            state.waitingForUnit[i] = true;
         }
         else
         {

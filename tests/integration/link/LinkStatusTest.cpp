@@ -156,5 +156,39 @@ TEST (LinkStatus, ListenersHearEachTransferAndEachTick)
     LinkFixture::tick (timer);
     EXPECT_EQ (recorder.heard, juce::StringArray ("start 1: Sending slot 2", "end 1: ok", "tick: Every slot in step"));
 }
+TEST (LinkStatus, ASlotWaitingForAUnitIsTriedOnceAndAgainOnlyAfterAnEditOrAUnit)
+{
+    LinkFixture link;
+    NsQ7mira::MyTimer timer;
+    StatusRecorder recorder;
+    NsQ7mira::ScopedLinkListener listening (recorder);
+
+    link.setSlotDaw (0, 1);
+    edit (link, 0);
+    for (int tick = 0; tick < 3; ++tick)
+        LinkFixture::tick (timer);
+    // One try finds no unit; the ticks after it leave the waiting slot alone, so that a view
+    // following the link is not told of a transfer every tick while the editor sits idle.
+    EXPECT_EQ (recorder.heard,
+               juce::StringArray ("start 0: Sending slot 1", "end 0: No device selected",
+                                  "tick: Slot 1 waiting for the Q7-Mira", "tick: Slot 1 waiting for the Q7-Mira",
+                                  "tick: Slot 1 waiting for the Q7-Mira"));
+
+    // An edit is tried once more, and waits again.
+    recorder.heard.clear();
+    edit (link, 0);
+    LinkFixture::tick (timer);
+    LinkFixture::tick (timer);
+    EXPECT_EQ (recorder.heard,
+               juce::StringArray ("start 0: Sending slot 1", "end 0: No device selected",
+                                  "tick: Slot 1 waiting for the Q7-Mira", "tick: Slot 1 waiting for the Q7-Mira"));
+
+    // A unit plugged in takes it at the next tick.
+    recorder.heard.clear();
+    SimulatedController unit (link.bus(), PortNaming::linuxStyle);
+    LinkFixture::tick (timer);
+    EXPECT_EQ (recorder.heard, juce::StringArray ("start 0: Sending slot 1", "end 0: ok", "tick: Every slot in step"));
+    EXPECT_TRUE (unit.protocol().getSlot (0).valid);
+}
 } // namespace
 } // namespace linktest
