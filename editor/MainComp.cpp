@@ -15,6 +15,7 @@
 #include "editor/SurfaceContextMenu.h"
 #include "editor/SurfaceNavigation.h"
 #include "link/Host.h"
+#include "link/LinkMonitor.h"
 #include "link/RawMidiMessage.h"
 #include "model/AssignmentEdits.h"
 #include "model/ControlRecords.h"
@@ -99,9 +100,12 @@ MainComp::MainComp (int productCodeToEdit)
     // Tab goes through the editor in its own order (createKeyboardFocusTraverser).
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 
-    tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 700);
-    tooltipWindow->setMillisecondsBeforeTipAppears (333);
-    tooltipWindow->setLookAndFeel (&tooltipLook);
+    tooltips = std::make_unique<ForegroundTooltips> (
+        [this] (juce::TooltipWindow& window)
+        {
+            window.setMillisecondsBeforeTipAppears (333);
+            window.setLookAndFeel (&tooltipLook);
+        });
 
     auto& state = editorState();
     state.productCode = productCode;
@@ -188,7 +192,7 @@ MainComp::~MainComp()
     auto& state = editorState();
     state.selectedButton = nullptr;
 
-    tooltipWindow.reset();
+    tooltips.reset();
     pageTabs.clearTabs();
     mainTabs.clearTabs();
     for (auto* button : { &loadButton, &saveButton, &sendButton, &connectButton, &lockButton, &firmwareButton })
@@ -537,7 +541,8 @@ void MainComp::sendRawMidi()
         boxes->showMessage (Icon::none, {}, read.error);
         return;
     }
-    output->sendMessageNow (*read.message);
+    // What the user sends by hand shows in the link monitor beside the link's own traffic.
+    ordel::sendRecorded (*output, *read.message);
 }
 
 void MainComp::showCpuModel()

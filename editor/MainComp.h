@@ -2,6 +2,7 @@
 
 #include "editor/DistinctTabComp.h"
 #include "editor/EditorState.h"
+#include "editor/ForegroundTooltips.h"
 #include "editor/FuncPage.h"
 #include "editor/FuncSection.h"
 #include "editor/HotkeyPage.h"
@@ -202,7 +203,7 @@ private:
     FuncSection funcSection;
     MixerSection mixerSection;
     OrdelLookAndFeel tooltipLook;
-    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<ForegroundTooltips> tooltips;
     VantorLogo logo;
     ResourcePictureView deviceImageView { Assets::devicePicture };
     std::unique_ptr<juce::TextButton> firmwareButton, lockButton, connectButton, sendButton, saveButton, loadButton;

@@ -11,6 +11,7 @@
 #include "editor/KeyEntryWindow.h"
 #include "editor/MainComp.h"
 #include "link/EditorLink.h"
+#include "link/LinkMonitor.h"
 #include "link/LinkState.h"
 #include "link/RawMidiMessage.h"
 #include "model/DocumentIds.h"
@@ -239,7 +240,18 @@ TEST_F (EditorWindow, TheDefaultRawMidiTextSendsItsNineBytesAndThreeDigitsAreThe
     bench.testServices().bus().clearSentMessages();
 
     bench.dialogs().answerNextTextInput (juce::String (NsQ7mira::RawMidiMessage::defaultText));
-    press (juce::KeyPress ('M', juce::ModifierKeys::shiftModifier, 'M'));
+    {
+        ScopedLinkRecording monitorOpen;
+        linkMonitor().collect();
+        press (juce::KeyPress ('M', juce::ModifierKeys::shiftModifier, 'M'));
+        // The link monitor shows what was sent by hand, on the port it went to.
+        const auto recorded = linkMonitor().collect().records;
+        ASSERT_EQ (recorded.size(), 1u);
+        EXPECT_EQ (recorded[0].direction, LinkDirection::toUnit);
+        EXPECT_EQ (recorded[0].port, port);
+        EXPECT_EQ (juce::String::toHexString (recorded[0].bytes.data(), (int) recorded[0].bytes.size()),
+                   "f0 12 03 10 05 01 02 03 f7");
+    }
     ASSERT_EQ (bench.dialogs().initialTexts(), juce::StringArray (NsQ7mira::RawMidiMessage::defaultText));
     auto sent = bench.testServices().bus().getMessagesSentTo (port);
     ASSERT_EQ (sent.size(), 1u);
