@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace
@@ -122,6 +123,30 @@ double processorMilliseconds (int pid)
     return (double) (utime + stime) * 1000.0 / (double) sysconf (_SC_CLK_TCK);
 }
 
+/** The time a process's threads have run, in milliseconds, to the nanosecond: the scheduler's
+    own count, summed over the threads alive now. The user and system times of /proc/<pid>/stat
+    are charged a whole clock tick to whoever runs when the tick falls, which, for programs that
+    wake a hundred times a second for some microseconds, tells more about when they wake than
+    how long they run (the same idle program measured 210 and 530 ms a minute). -1 where the
+    kernel keeps no such count. */
+double exactProcessorMilliseconds (int pid)
+{
+    const auto tasks = juce::File ("/proc/" + juce::String (pid) + "/task");
+    double total = 0.0;
+    bool any = false;
+    for (const auto& task : tasks.findChildFiles (juce::File::findDirectories, false))
+    {
+        std::ifstream in ((task.getFullPathName() + "/schedstat").toStdString());
+        long long runNanoseconds = 0;
+        if (in >> runNanoseconds)
+        {
+            total += (double) runNanoseconds / 1.0e6;
+            any = true;
+        }
+    }
+    return any ? total : -1.0;
+}
+
 void BM_ProgramStartUntilTheEditorIsDrawn (benchmark::State& state)
 {
     ProgramHome home;
@@ -190,8 +215,11 @@ void BM_ProgramOpenAndIdle (benchmark::State& state)
 
         constexpr int idleMs = 30000;
         const auto before = processorMilliseconds (program->pid());
+        const auto exactBefore = exactProcessorMilliseconds (program->pid());
         juce::Thread::sleep (idleMs);
         state.counters["idle_cpu_ms_per_minute"] = (processorMilliseconds (program->pid()) - before) * 60000.0 / idleMs;
+        state.counters["idle_cpu_exact_ms_per_minute"] =
+            (exactProcessorMilliseconds (program->pid()) - exactBefore) * 60000.0 / idleMs;
         xs.requestClose (window);
         program->waitForExit (20000);
     }
@@ -326,8 +354,10 @@ void BM_StartUntilMapped_ProgramBesideBareWindow (benchmark::State& state)
 }
 BENCHMARK (BM_StartUntilMapped_ProgramBesideBareWindow)->Iterations (1)->Unit (benchmark::kMillisecond);
 
-/** Resident memory once the window is up and idle processor time over 30 s, of the program
-    (editor drawn) and of the bare window, on the same desktop. */
+/** Resident memory once the window is up, and the processor time of idle seconds, of the
+    program (editor drawn) and of the bare window on the same desktop, in alternating rounds:
+    the medians and the median of the rounds' ratios. The processor time is the scheduler's exact
+    count; the clock-tick count is given beside it. */
 void BM_OpenAndIdle_ProgramBesideBareWindow (benchmark::State& state)
 {
     ProgramHome home;
@@ -339,38 +369,78 @@ void BM_OpenAndIdle_ProgramBesideBareWindow (benchmark::State& state)
     }
     auto& xs = *bench.xs;
     const auto display = bench.desktop.display();
-    constexpr int idleMs = 30000;
+    constexpr int rounds = 4;
+    constexpr int idleMs = 20000;
 
-    auto measure = [&] (const std::function<std::unique_ptr<RunningProgram>()>& launch, const std::string& name)
+    struct Idle
+    {
+        double residentMB = 0, exactMsPerMinute = 0, tickMsPerMinute = 0;
+    };
+
+    // 0: the window in front, as at its start, the pointer left where it was; 1: another program in
+    // front (the keyboard focus elsewhere, the pointer off the window), as while the user works
+    // in the DAW beside the editor.
+    const bool inBackground = state.range (0) == 1;
+
+    auto measure = [&] (const std::function<std::unique_ptr<RunningProgram>()>& launch) -> std::optional<Idle>
     {
         std::unique_ptr<RunningProgram> program;
         const auto [time, window] = timeUntilMapped (xs, launch, program);
         if (window == 0)
-            return false;
+            return std::nullopt;
+        if (inBackground)
+        {
+            juce::Thread::sleep (500);
+            xs.movePointer (xs.screenWidth() - 1, xs.screenHeight() - 1);
+            xs.takeFocusAway();
+        }
         juce::Thread::sleep (3000); // drawn, and the start's sends given up without a unit
-        state.counters[name + "_resident_MB"] = (double) fieldOfProc (program->pid(), "status", "VmRSS:") / 1024.0;
-        const auto before = processorMilliseconds (program->pid());
+        Idle idle;
+        idle.residentMB = (double) fieldOfProc (program->pid(), "status", "VmRSS:") / 1024.0;
+        const auto exactBefore = exactProcessorMilliseconds (program->pid());
+        const auto ticksBefore = processorMilliseconds (program->pid());
         juce::Thread::sleep (idleMs);
-        state.counters[name + "_idle_cpu_ms_per_minute"] =
-            (processorMilliseconds (program->pid()) - before) * 60000.0 / idleMs;
+        idle.exactMsPerMinute = (exactProcessorMilliseconds (program->pid()) - exactBefore) * 60000.0 / idleMs;
+        idle.tickMsPerMinute = (processorMilliseconds (program->pid()) - ticksBefore) * 60000.0 / idleMs;
         closeAndReap (xs, window, *program);
-        return true;
+        return idle;
     };
 
     for (auto _ : state)
     {
-        if (!measure ([&] { return home.launch (display); }, "program")
-            || !measure ([&] { return launchBareWindow (display); }, "bare_window"))
+        std::vector<double> programMB, bareMB, programExact, bareExact, programTicks, bareTicks, ratios;
+        for (int round = 0; round < rounds; ++round)
         {
-            state.SkipWithError ("a window was not mapped");
-            return;
+            const auto program = measure ([&] { return home.launch (display); });
+            const auto bare = measure ([&] { return launchBareWindow (display); });
+            if (!program || !bare)
+            {
+                state.SkipWithError ("a window was not mapped");
+                return;
+            }
+            programMB.push_back (program->residentMB);
+            bareMB.push_back (bare->residentMB);
+            programExact.push_back (program->exactMsPerMinute);
+            bareExact.push_back (bare->exactMsPerMinute);
+            programTicks.push_back (program->tickMsPerMinute);
+            bareTicks.push_back (bare->tickMsPerMinute);
+            ratios.push_back (program->exactMsPerMinute / juce::jmax (0.001, bare->exactMsPerMinute));
         }
-        state.counters["resident_MB_over_bare"] =
-            state.counters["program_resident_MB"] - state.counters["bare_window_resident_MB"];
-        state.counters["idle_cpu_ratio"] =
-            state.counters["program_idle_cpu_ms_per_minute"]
-            / juce::jmax (0.001, (double) state.counters["bare_window_idle_cpu_ms_per_minute"]);
+        state.counters["program_resident_MB"] = median (programMB);
+        state.counters["bare_window_resident_MB"] = median (bareMB);
+        state.counters["resident_MB_over_bare"] = median (programMB) - median (bareMB);
+        state.counters["program_idle_cpu_ms_per_minute"] = median (programExact);
+        state.counters["bare_window_idle_cpu_ms_per_minute"] = median (bareExact);
+        state.counters["idle_cpu_ratio"] = median (ratios);
+        state.counters["idle_cpu_ratio_max"] = *std::max_element (ratios.begin(), ratios.end());
+        state.counters["program_idle_cpu_ticks_ms_per_minute"] = median (programTicks);
+        state.counters["bare_window_idle_cpu_ticks_ms_per_minute"] = median (bareTicks);
     }
 }
-BENCHMARK (BM_OpenAndIdle_ProgramBesideBareWindow)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_OpenAndIdle_ProgramBesideBareWindow)
+    ->ArgName ("in_background")
+    ->Arg (0)
+    ->Arg (1)
+    ->Iterations (1)
+    ->Unit (benchmark::kMillisecond);
 } // namespace

@@ -232,6 +232,12 @@ void XSession::nudge (WindowId window)
     XSync (display, False);
 }
 
+void XSession::takeFocusAway()
+{
+    XSetInputFocus (display, None, RevertToNone, CurrentTime);
+    XSync (display, False);
+}
+
 void XSession::movePointer (int x, int y)
 {
     Window root = 0, child = 0;

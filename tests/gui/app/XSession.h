@@ -82,6 +82,10 @@ public:
         ready to see it the first time. */
     bool waitUnderPointer (int pointerX, int pointerY, const std::function<bool()>& condition, int timeoutMs);
 
+    /** Gives the keyboard focus to no window, as when the user turns to another program:
+        every window of the display loses it. */
+    void takeFocusAway();
+
     /** A press and release of the left button at a point of the screen. */
     void click (int x, int y);
 
