@@ -103,9 +103,9 @@ TEST_F (SendBesideEditor, AnEditorStartedDuringASendEndsAtOnce)
     const auto editorOutput = home.getChildFile ("editor.txt");
     auto editor = launch ({}, editorOutput);
     EXPECT_EQ (editor->waitForExit (exitTimeoutMs), 0);
-    EXPECT_TRUE (editorOutput.loadFileAsString().startsWith (
-        "Q7-Mira Ordel is already running; the running copy was left as it is."))
-        << editorOutput.loadFileAsString();
+    // A debug build of JUCE says so itself on stderr before the program does.
+    const auto said = editorOutput.loadFileAsString().replace ("Another instance is running - quitting...\n", "");
+    EXPECT_TRUE (said.startsWith ("Q7-Mira Ordel is already running; the running copy was left as it is.")) << said;
 
     EXPECT_EQ (send->waitForExit (exitTimeoutMs), 3) << sendOutput.loadFileAsString();
 }
