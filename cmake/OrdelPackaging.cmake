@@ -65,6 +65,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 # The editor, under the name of its command.
 install(PROGRAMS "$<TARGET_FILE:Q7MiraOrdel>" DESTINATION "${ORDEL_PRIVATE_DIR}" RENAME q7mira-ordel)
+# The sheet's drawing library, opened beside the program when a sheet is drawn.
+install(TARGETS ordel_sheet_drawing LIBRARY DESTINATION "${ORDEL_PRIVATE_DIR}/drawing")
 install(TARGETS q7mira-devsim RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 # Stripped as Debian strips its packages' programs, when the package asks for it.
 install(CODE "

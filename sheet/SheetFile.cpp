@@ -45,6 +45,8 @@ juce::Result writeSheet (const MappingDocument& document, int slot, const juce::
     {
         // Laid out with the widths the drawing will set the texts at.
         measure.emplace();
+        if (!measure->isReady())
+            return juce::Result::fail ("The sheet could not be drawn: " + measure->getProblem() + ".");
         layout = layOut (content, paper, *measure);
         const auto format = *kind == FileKind::pdf ? Format::pdf : *kind == FileKind::svg ? Format::svg : Format::png;
         write = [&layout, &measure, format] (juce::OutputStream& out)

@@ -105,6 +105,7 @@ mime-type)
 contents)
     need_root
     for path in usr/bin/q7mira-ordel usr/bin/q7mira-devsim usr/lib/q7mira-ordel/q7mira-ordel \
+        usr/lib/q7mira-ordel/drawing/q7mira-ordel-sheet-drawing.so \
         "usr/lib/q7mira-ordel/resources/Assets/Vantor Logo.png" usr/share/icons/hicolor/scalable/apps/q7mira-ordel.svg \
         usr/share/icons/hicolor/48x48/apps/q7mira-ordel.png usr/share/man/man1/q7mira-ordel.1.gz \
         usr/share/man/man1/q7mira-devsim.1.gz lib/udev/rules.d/70-q7mira-ordel.rules usr/share/doc/q7mira-ordel/copyright; do

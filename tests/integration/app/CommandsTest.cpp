@@ -55,15 +55,22 @@ struct Commands : ::testing::Test
     /** Runs the program with `arguments` in the test's folder, without a display. */
     Outcome run (const std::vector<std::string>& arguments, int timeoutMs = exitTimeoutMs)
     {
+        return runProgram (programPath, arguments, timeoutMs);
+    }
+
+    /** The same with a copy of the program at `program`. */
+    Outcome runProgram (const std::string& program, const std::vector<std::string>& arguments,
+                        int timeoutMs = exitTimeoutMs)
+    {
         const auto log = home.getChildFile ("output-" + juce::String (++runs) + ".txt");
-        ordel::test::RunningProgram program (
-            programPath, arguments,
+        ordel::test::RunningProgram running (
+            program, arguments,
             { { "XDG_CONFIG_HOME", config().getFullPathName().toStdString() },
               { "XDG_CACHE_HOME", home.getChildFile ("cache").getFullPathName().toStdString() },
               { "DISPLAY", "" } },
             lockFolder, log.getFullPathName().toStdString());
         Outcome outcome;
-        if (const auto code = program.waitForExit (timeoutMs))
+        if (const auto code = running.waitForExit (timeoutMs))
             outcome.exitCode = *code;
         outcome.output = log.loadFileAsString();
         return outcome;
@@ -276,6 +283,42 @@ TEST_F (Sheet, LetterSvgPngAndMarkdown)
         rows += line.startsWith ("| ") && line != "| Control | Assignment |" ? 1 : 0;
     EXPECT_EQ (rows, 80 + 80 + 18 + 6 + 2);
     EXPECT_TRUE (lines.contains ("| Bank 1 key 1 | Pan |"));
+}
+
+TEST_F (Sheet, AProgramWithoutItsDrawingLibrarySaysSoAndWritesNoDrawing)
+{
+    // The program copied alone into a folder: its drawing library is not beside it.
+    const auto alone = home.getChildFile ("alone");
+    ASSERT_TRUE (alone.createDirectory());
+    const auto copy = alone.getChildFile ("q7mira-ordel");
+    ASSERT_TRUE (juce::File (programPath).copyFileTo (copy));
+    ASSERT_TRUE (copy.setExecutePermission (true));
+    ASSERT_TRUE (juce::File (programPath).getSiblingFile ("drawing/q7mira-ordel-sheet-drawing.so").existsAsFile())
+        << "the build puts the library beside the program";
+
+    const auto mapping = saveMapping ("studio.ordel");
+    const auto existing = home.getChildFile ("kept.pdf");
+    ASSERT_TRUE (existing.replaceWithText ("the sheet of last week"));
+    for (const auto* name : { "kept.pdf", "new.svg", "new.png" })
+    {
+        SCOPED_TRACE (name);
+        const auto outcome = runProgram (
+            path (copy), { "--sheet", path (mapping), "--slot", "1", "-o", path (home.getChildFile (name)) });
+        EXPECT_EQ (outcome.exitCode, 1) << outcome.output;
+        EXPECT_EQ (outcome.output,
+                   "q7mira-ordel: The sheet could not be drawn: the drawing library "
+                       + alone.getChildFile ("drawing/q7mira-ordel-sheet-drawing.so").getFullPathName().quoted()
+                       + " is missing (reinstall the program).\n");
+    }
+    EXPECT_EQ (existing.loadFileAsString(), "the sheet of last week");
+    EXPECT_FALSE (home.getChildFile ("new.svg").exists());
+    EXPECT_FALSE (home.getChildFile ("new.png").exists());
+
+    // Markdown needs no drawing.
+    const auto markdown = home.getChildFile ("slot1.md");
+    const auto outcome = runProgram (path (copy), { "--sheet", path (mapping), "--slot", "1", "-o", path (markdown) });
+    EXPECT_EQ (outcome.exitCode, 0) << outcome.output;
+    EXPECT_TRUE (markdown.loadFileAsString().contains ("Cubase"));
 }
 
 TEST_F (Sheet, RefusesWhatItCannotWriteAndLeavesNothingBehind)
