@@ -4,11 +4,6 @@
 
 #include "app/WindowSystem.h"
 
-// The run loop's own way of giving a descriptor's callback its turn (hosts of plug-ins use it
-// for the descriptors they watch themselves). JUCE's callback for its X connection takes
-// every event Xlib holds, not only what is still in the socket.
-#include <juce_events/native/juce_linux_EventLoopInternal.h>
-
 namespace windowSystem
 {
 namespace
@@ -75,14 +70,4 @@ void sendPendingRequests()
     }
 }
 
-void handleQueuedInputSoon()
-{
-    auto* display = juceDisplay();
-    if (display == nullptr)
-        return;
-
-    const auto connection = ConnectionNumber (display);
-    juce::MessageManager::callAsync ([connection]
-                                     { juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (connection); });
-}
 } // namespace windowSystem

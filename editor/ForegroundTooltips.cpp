@@ -1,5 +1,7 @@
 #include "editor/ForegroundTooltips.h"
 
+#include "editor/QueuedInput.h"
+
 namespace NsQ7mira
 {
 
@@ -19,16 +21,23 @@ ForegroundTooltips::~ForegroundTooltips()
 void ForegroundTooltips::update()
 {
     const bool inFront = juce::Process::isForegroundProcess();
-    if (inFront && window == nullptr)
+    if (inFront == (window != nullptr))
+        return;
+
+    if (inFront)
     {
         window = std::make_unique<juce::TooltipWindow> (nullptr, 700);
         if (configure)
             configure (*window);
     }
-    else if (!inFront && window != nullptr)
+    else
     {
         window.reset();
     }
+    // Making and dropping the window asks the X server where the pointer is (JUCE's desktop
+    // restarts its pointer watch): the events read meanwhile, the focus event of the window
+    // just come to the front among them, are handed on at once, not at the next event.
+    windowSystem::handleQueuedInputSoon();
 }
 
 } // namespace NsQ7mira

@@ -3,8 +3,8 @@
 // and returns.
 #include "PageHarness.h"
 
-#include "app/WindowSystem.h"
 #include "editor/ForegroundTooltips.h"
+#include "editor/QueuedInput.h"
 
 #include <gtest/gtest.h>
 
