@@ -3,6 +3,8 @@
 #include "platform/Settings.h"
 #include "sheet/drawing/SheetDrawingApi.h"
 
+#include <dlfcn.h>
+
 #include <map>
 #include <utility>
 
@@ -17,10 +19,11 @@ juce::File drawingLibraryFile()
 namespace
 {
 /** The library's functions, opened once per process and never closed: glib, which it brings
-    in, registers types and atexit handlers that must not outlive their code. */
+    in, registers types and exit handlers that must not outlive their code. (dlopen itself,
+    since JUCE's DynamicLibrary closes what it opened when it goes.) */
 struct LoadedLibrary
 {
-    juce::DynamicLibrary file;
+    void* handle = nullptr;
     OrdelSheetOpenFunction open = nullptr;
     OrdelSheetCloseFunction close = nullptr;
     OrdelSheetWidthFunction width = nullptr;
@@ -36,17 +39,18 @@ struct LoadedLibrary
             problem = "the drawing library " + name + " is missing (reinstall the program)";
             return;
         }
-        if (!file.open (path.getFullPathName()))
+        handle = dlopen (path.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (handle == nullptr)
         {
             problem = "the drawing library " + name + " could not be loaded (are cairo and pango installed?)";
             return;
         }
-        const auto version = (OrdelSheetVersionFunction) file.getFunction ("ordel_sheet_drawing_version");
-        open = (OrdelSheetOpenFunction) file.getFunction ("ordel_sheet_drawing_open");
-        close = (OrdelSheetCloseFunction) file.getFunction ("ordel_sheet_drawing_close");
-        width = (OrdelSheetWidthFunction) file.getFunction ("ordel_sheet_drawing_width");
-        lineHeight = (OrdelSheetLineHeightFunction) file.getFunction ("ordel_sheet_drawing_line_height");
-        render = (OrdelSheetRenderFunction) file.getFunction ("ordel_sheet_drawing_render");
+        const auto version = (OrdelSheetVersionFunction) dlsym (handle, "ordel_sheet_drawing_version");
+        open = (OrdelSheetOpenFunction) dlsym (handle, "ordel_sheet_drawing_open");
+        close = (OrdelSheetCloseFunction) dlsym (handle, "ordel_sheet_drawing_close");
+        width = (OrdelSheetWidthFunction) dlsym (handle, "ordel_sheet_drawing_width");
+        lineHeight = (OrdelSheetLineHeightFunction) dlsym (handle, "ordel_sheet_drawing_line_height");
+        render = (OrdelSheetRenderFunction) dlsym (handle, "ordel_sheet_drawing_render");
         if (version == nullptr || open == nullptr || close == nullptr || width == nullptr || lineHeight == nullptr
             || render == nullptr || version() != ORDEL_SHEET_DRAWING_VERSION)
             problem = "the drawing library " + name + " belongs to another version of the program (reinstall it)";
