@@ -2,6 +2,7 @@
 // from that root's bin/ (a link to the editor in its own folder) on the test's X server,
 // with folders of its own for the state file and the cache.
 
+#include "gui/app/ProgramTestHome.h"
 #include "gui/app/RunningProgram.h"
 #include "gui/app/XSession.h"
 
@@ -24,28 +25,19 @@ constexpr int exitTimeoutMs = 20000;
 constexpr int storedDaw = 5;
 constexpr int fileDaw = 7;
 
-struct InstalledProgram : ::testing::Test
+struct InstalledProgram : ::testing::Test, ordel::test::ProgramTestHome
 {
     juce::File root { juce::SystemStats::getEnvironmentVariable ("ORDEL_PACKAGE_ROOT", {}) };
     juce::File command = root.getChildFile ("usr/bin/q7mira-ordel");
-    juce::File home;
-    std::string lockFolder;
     XSession xs;
 
     void SetUp() override
     {
         ASSERT_TRUE (command.existsAsFile()) << "no installed program at " << command.getFullPathName()
                                              << " (the package.build test unpacks the package)";
-        home = juce::File::createTempFile ("ordel-package-test");
-        ASSERT_TRUE (home.createDirectory());
-        std::string problem;
-        const auto folder =
-            ordel::test::prepareLockFolder (home.getFullPathName().toStdString(), applicationName, problem);
-        ASSERT_TRUE (folder.has_value()) << problem;
-        lockFolder = *folder;
+        const auto problem = makeProgramHome ("ordel-package-test", applicationName);
+        ASSERT_TRUE (problem.empty()) << problem;
     }
-
-    void TearDown() override { home.deleteRecursively(); }
 
     juce::File output() const { return home.getChildFile ("output.txt"); }
 

@@ -3,6 +3,7 @@
 // desktop's scale at start, follows it while it runs, and takes the user's choice on the
 // Settings page, which it keeps for the next start.
 
+#include "ProgramTestHome.h"
 #include "RunningProgram.h"
 #include "ScaledDesktop.h"
 #include "XSession.h"
@@ -37,10 +38,8 @@ constexpr int startTimeoutMs = 60000;
 constexpr int reactTimeoutMs = 20000;
 constexpr int cubase = 2;
 
-struct ScaledProgram : ::testing::Test
+struct ScaledProgram : ::testing::Test, ordel::test::ProgramTestHome
 {
-    juce::File home;
-    std::string lockFolder;
     std::unique_ptr<ScaledDesktop> desktop;
     std::unique_ptr<XSession> xs;
 
@@ -50,20 +49,14 @@ struct ScaledProgram : ::testing::Test
         ASSERT_TRUE (juce::File ("/usr/bin/Xvfb").existsAsFile()) << "Xvfb (package xvfb) is not installed";
         ASSERT_TRUE (juce::File ("/usr/bin/xsettingsd").existsAsFile())
             << "xsettingsd (package xsettingsd) is not installed: scripts/install-deps.sh test";
-        home = juce::File::createTempFile ("ordel-scale-test");
-        ASSERT_TRUE (home.createDirectory());
-        std::string problem;
-        const auto folder =
-            ordel::test::prepareLockFolder (home.getFullPathName().toStdString(), applicationName, problem);
-        ASSERT_TRUE (folder.has_value()) << problem;
-        lockFolder = *folder;
+        const auto problem = makeProgramHome ("ordel-scale-test", applicationName);
+        ASSERT_TRUE (problem.empty()) << problem;
     }
 
     void TearDown() override
     {
         xs.reset();
         desktop.reset();
-        home.deleteRecursively();
     }
 
     /** An X server with a screen of the given size and density, and a connection to it. */

@@ -1,6 +1,7 @@
 // The real program, started as a child process on the test's X server (Xvfb), driven the
 // way a user drives it: through its windows.
 
+#include "ProgramTestHome.h"
 #include "RunningProgram.h"
 #include "XSession.h"
 
@@ -44,27 +45,17 @@ constexpr int startTimeoutMs = 60000;
 constexpr int reactTimeoutMs = 20000; ///< for the program to answer the user's input
 constexpr int exitTimeoutMs = 20000;
 
-struct Program : ::testing::Test
+struct Program : ::testing::Test, ordel::test::ProgramTestHome
 {
-    juce::File home;
-    std::string lockFolder; ///< stands in for /var/tmp for this test's programs; empty: the machine's
     XSession xs;
 
     void SetUp() override
     {
         ASSERT_TRUE (xs.isOpen()) << "no X server: run the GUI tests under xvfb-run";
         ASSERT_TRUE (juce::File (programPath).existsAsFile()) << programPath;
-        home = juce::File::createTempFile ("ordel-program-test");
-        ASSERT_TRUE (home.createDirectory());
-
-        std::string problem;
-        const auto folder =
-            ordel::test::prepareLockFolder (home.getFullPathName().toStdString(), applicationName, problem);
-        ASSERT_TRUE (folder.has_value()) << problem;
-        lockFolder = *folder;
+        const auto problem = makeProgramHome ("ordel-program-test", applicationName);
+        ASSERT_TRUE (problem.empty()) << problem;
     }
-
-    void TearDown() override { home.deleteRecursively(); }
 
     std::unique_ptr<RunningProgram> launch (const std::string& path = programPath)
     {

@@ -2,6 +2,7 @@
 // the unit to it and says so; while a --send runs, an editor started meanwhile ends at once.
 // The real program, in processes of their own that share one single-instance lock.
 
+#include "ProgramTestHome.h"
 #include "RunningProgram.h"
 
 #include "app/Commands.h"
@@ -25,22 +26,15 @@ const std::string applicationName = "Q7-Mira Ordel";
 constexpr int startTimeoutMs = 60000;
 constexpr int exitTimeoutMs = 60000;
 
-struct SendBesideEditor : ::testing::Test
+struct SendBesideEditor : ::testing::Test, ordel::test::ProgramTestHome
 {
-    juce::File home;
-    std::string lockFolder;
     juce::File mapping;
 
     void SetUp() override
     {
         ASSERT_TRUE (juce::File (programPath).existsAsFile()) << programPath;
-        home = juce::File::createTempFile ("ordel-send-editor-test");
-        ASSERT_TRUE (home.createDirectory());
-        std::string problem;
-        const auto folder =
-            ordel::test::prepareLockFolder (home.getFullPathName().toStdString(), applicationName, problem);
-        ASSERT_TRUE (folder.has_value()) << problem;
-        lockFolder = *folder;
+        const auto problem = makeProgramHome ("ordel-send-editor-test", applicationName);
+        ASSERT_TRUE (problem.empty()) << problem;
 
         ordel::MappingDocument document;
         document.getSlot (0).setProperty (ordel::DocIds::current, 2, nullptr);
@@ -48,8 +42,6 @@ struct SendBesideEditor : ::testing::Test
         ordel::MappingStore store (home.getChildFile ("unused.conf"), document);
         ASSERT_TRUE (store.saveMappingFile (mapping).wasOk());
     }
-
-    void TearDown() override { home.deleteRecursively(); }
 
     std::unique_ptr<RunningProgram> launch (const std::vector<std::string>& arguments, const juce::File& output)
     {

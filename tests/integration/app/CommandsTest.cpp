@@ -2,6 +2,7 @@
 // a child process, without a display, its output and exit code read back; the files it
 // writes read by the tools a user has (pdfinfo, pdftotext, xmllint).
 
+#include "../../gui/app/ProgramTestHome.h"
 #include "../../gui/app/RunningProgram.h"
 
 #include "catalogue/DeviceConstants.h"
@@ -33,24 +34,15 @@ struct Outcome
     juce::String firstLine() const { return output.upToFirstOccurrenceOf ("\n", false, false); }
 };
 
-struct Commands : ::testing::Test
+struct Commands : ::testing::Test, ordel::test::ProgramTestHome
 {
-    juce::File home;
-    std::string lockFolder;
 
     void SetUp() override
     {
         ASSERT_TRUE (juce::File (programPath).existsAsFile()) << programPath;
-        home = juce::File::createTempFile ("ordel-commands-test");
-        ASSERT_TRUE (home.createDirectory());
-        std::string problem;
-        const auto folder =
-            ordel::test::prepareLockFolder (home.getFullPathName().toStdString(), applicationName, problem);
-        ASSERT_TRUE (folder.has_value()) << problem;
-        lockFolder = *folder;
+        const auto problem = makeProgramHome ("ordel-commands-test", applicationName);
+        ASSERT_TRUE (problem.empty()) << problem;
     }
-
-    void TearDown() override { home.deleteRecursively(); }
 
     /** Runs the program with `arguments` in the test's folder, without a display. */
     Outcome run (const std::vector<std::string>& arguments, int timeoutMs = exitTimeoutMs)
