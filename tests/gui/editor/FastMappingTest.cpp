@@ -40,13 +40,7 @@ protected:
     FastMapping()
     {
         bench.setSlotDaw (0, cubase);
-        editor = std::make_unique<MainComp> (ordel::Device::productId);
-        // The test ticks the link itself, at the moments it checks.
-        if (auto* timer = NsQ7mira::EditorLink::getRunningTimer())
-            timer->stopTimer();
-        window = std::make_unique<TestWindow> (*editor, MainComp::windowWidth, MainComp::windowHeight);
-        settle();
-        slotFlags().slotChanged = {};
+        openEditorInWindow (editor, window);
     }
 
     ~FastMapping() override

@@ -29,13 +29,7 @@ protected:
     LinkMonitorWindowTest()
     {
         bench.setSlotDaw (0, cubase);
-        editor = std::make_unique<NsQ7mira::MainComp> (Device::productId);
-        if (auto* timer = NsQ7mira::EditorLink::getRunningTimer())
-            timer->stopTimer(); // the test ticks the link itself
-        window =
-            std::make_unique<TestWindow> (*editor, NsQ7mira::MainComp::windowWidth, NsQ7mira::MainComp::windowHeight);
-        pump (40);
-        slotFlags().slotChanged = {};
+        openEditorInWindow (editor, window);
     }
 
     ~LinkMonitorWindowTest() override

@@ -37,13 +37,7 @@ protected:
     explicit EditorWindow (int dawOfSlot0 = cubase)
     {
         bench.setSlotDaw (0, dawOfSlot0);
-        editor = std::make_unique<MainComp> (ordel::Device::productId);
-        // The test ticks the link itself, at the moments it checks.
-        if (auto* timer = NsQ7mira::EditorLink::getRunningTimer())
-            timer->stopTimer();
-        window = std::make_unique<TestWindow> (*editor, MainComp::windowWidth, MainComp::windowHeight);
-        settle();
-        slotFlags().slotChanged = {};
+        openEditorInWindow (editor, window);
     }
 
     ~EditorWindow() override

@@ -1,6 +1,7 @@
 #include "PageHarness.h"
 
 #include "catalogue/DawCatalogue.h"
+#include "link/EditorLink.h"
 #include "model/SlotFlags.h"
 
 namespace ordel::test
@@ -96,6 +97,16 @@ void waitUntilClosed()
     pump (20);
 }
 } // namespace
+
+void openEditorInWindow (std::unique_ptr<NsQ7mira::MainComp>& editor, std::unique_ptr<TestWindow>& window)
+{
+    editor = std::make_unique<NsQ7mira::MainComp> (Device::productId);
+    if (auto* timer = NsQ7mira::EditorLink::getRunningTimer())
+        timer->stopTimer();
+    window = std::make_unique<TestWindow> (*editor, NsQ7mira::MainComp::windowWidth, NsQ7mira::MainComp::windowHeight);
+    pump (40);
+    slotFlags().slotChanged = {};
+}
 
 void focusWindowOf (juce::Component& component)
 {

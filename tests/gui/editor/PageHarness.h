@@ -4,6 +4,7 @@
 #include "model/ControlRecords.h"
 
 #include "editor/EditorState.h"
+#include "editor/MainComp.h"
 #include "editor/MappableButton.h"
 
 #include <array>
@@ -70,6 +71,11 @@ private:
     std::array<std::unique_ptr<NsQ7mira::MappableButton>, 80> keys;
     std::unique_ptr<TestWindow> testWindow;
 };
+
+/** The whole editor as the program shows it, in a window of its own (`editor` and `window` are
+    set). The link's own timer is stopped, since the test ticks the link itself at the moments it
+    checks, and the changed flags the editor's start left are cleared. */
+void openEditorInWindow (std::unique_ptr<NsQ7mira::MainComp>& editor, std::unique_ptr<TestWindow>& window);
 
 /** Chooses item `index` of `box` as a user does: a click opens the list (a ModeComboBox first
     hears its shown item chosen again), the item is highlighted and Return takes it. */
