@@ -56,7 +56,10 @@ struct MappingSendOptions
         link's choice. */
     juce::String port;
     int unitWaitMs = 5000; ///< for a Q7-Mira's ports to be listed
-    int lateAnswerMs = 250; ///< for the unit's answer to a transfer's end, when it is slow
+    /** For the unit's answer to a transfer's end, when it is slow. A unit that answers ends
+        the wait at once, so only a silent one costs the whole of it; a busy computer can hold
+        an answer back for hundreds of milliseconds. */
+    int lateAnswerMs = 1500;
     int watchdogMs = 60000; ///< for the whole send, retries included
     /** The link's tick periods (MyTimer's): a failed slot is tried again one busy period
         later. Shortened only by tests. */

@@ -18,7 +18,8 @@
 #              (default tests/vm/cache next to this script; git ignores it)
 #
 # Environment: ORDEL_SKIP_VM_TEST=1 skips the test (exit 77, which CTest reports as
-# skipped); ORDEL_VM_KEEP=1 keeps the work folder (initramfs, serial log) for a look.
+# skipped); ORDEL_VM_KEEP=1 keeps the work folder (initramfs, serial log) for a look;
+# ORDEL_VM_ACCEL=tcg boots without KVM, as on a machine whose KVM runs no guest (much slower).
 #
 # Inside the VM: /proc, /sys, /dev (devtmpfs) and /tmp (tmpfs) are mounted, the modules
 # soundcore, snd, snd-timer, snd-seq-device and snd-seq are loaded (so /dev/snd/seq exists),
@@ -364,7 +365,7 @@ boot() {
         </dev/null &
     qemu_pid=$!
 }
-if [ -r /dev/kvm ] && [ -w /dev/kvm ]; then
+if [ "${ORDEL_VM_ACCEL:-}" != "tcg" ] && [ -r /dev/kvm ] && [ -w /dev/kvm ]; then
     boot -accel kvm -accel tcg
     # Some machines (a VM without nested virtualisation) offer /dev/kvm, yet a guest on it
     # never gets going: its first line, which comes within seconds, never does.

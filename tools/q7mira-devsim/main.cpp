@@ -343,7 +343,8 @@ int main (int argc, char** argv)
 
     const auto end = options.seconds > 0 ? juce::Time::getMillisecondCounterHiRes() + options.seconds * 1000.0 : 0.0;
     double comeBackAt = 0.0;
-    std::size_t recordedMessages = 0;
+    std::size_t recordedMessages = 0, lastSeenMessages = 0;
+    double lastMessageAt = 0.0, lastRecordAt = 0.0;
 
     while (!quitRequested && (end == 0.0 || juce::Time::getMillisecondCounterHiRes() < end))
     {
@@ -371,10 +372,21 @@ int main (int argc, char** argv)
             std::fflush (stdout);
         }
 
+        // Writing the record takes longer the more it holds; written after every message it
+        // would hold back the unit's answers on a slow computer. A burst of messages (a slot
+        // transfer is thirteen) is recorded once it has settled, and at least twice a second
+        // while messages keep coming.
+        const auto now = juce::Time::getMillisecondCounterHiRes();
         const auto messages = protocol.getLogSize();
-        if (messages != recordedMessages)
+        if (messages != lastSeenMessages)
+        {
+            lastSeenMessages = messages;
+            lastMessageAt = now;
+        }
+        if (messages != recordedMessages && (now - lastMessageAt >= 50.0 || now - lastRecordAt >= 500.0))
         {
             recordedMessages = messages;
+            lastRecordAt = now;
             writeRecord (options.recordFile, protocol);
         }
     }

@@ -162,6 +162,25 @@ TEST (MappingSend, ASilentUnitIsSentToButNotCountedAsAcknowledged)
     EXPECT_FALSE (result.allAcknowledged());
 }
 
+TEST (MappingSend, AnAnswerHeldBackByABusyComputerStillCounts)
+{
+    // Every answer leaves 600 ms late: far past each message's own wait, and past the 250 ms
+    // a send once gave the end's answer (a VM without KVM was seen to need more).
+    SendFixture link;
+    SimulatedController unit (link.bus(), PortNaming::linuxStyle);
+    ControllerProtocol::Faults faults;
+    faults.answerDelayMs = 600;
+    unit.setFaults (faults);
+
+    const auto result = sendSlotsToUnit ({ 0 });
+
+    ASSERT_EQ (result.slots.size(), 1u);
+    EXPECT_EQ (result.slots[0].attempts, 1);
+    EXPECT_EQ (result.slots[0].answer, TransferAnswer::taken);
+    EXPECT_TRUE (result.allAcknowledged());
+    EXPECT_TRUE (unit.protocol().getSlot (0).valid);
+}
+
 TEST (MappingSend, AUnitThatHoldsTheSlotAlreadySaysSo)
 {
     SendFixture link (unhurriedClock);
