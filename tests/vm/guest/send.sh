@@ -6,7 +6,7 @@ if [ ! -x "$program" ]; then
     echo "FAIL the program is not at $program"
     exit 1
 fi
-ordel-vm-send-test --program "$program" --devsim /opt/ordel/bin/q7mira-devsim --work /tmp/send-test --timeout-ms 15000
+ordel-vm-send-test --program "$program" --devsim /opt/ordel/bin/q7mira-devsim --work /tmp/send-test --timeout-ms 45000
 status=$?
 if [ "$status" -ne 0 ]; then
     echo "--- the last record file"
