@@ -82,7 +82,7 @@ MainComponent* MainAppWindow::getMainComponent() const { return dynamic_cast<Mai
 void MainAppWindow::hideSidePanel()
 {
     if (auto* main = getMainComponent())
-        main->getSidePanel().showOrHide (false);
+        main->hideSidePanel();
 }
 
 void MainAppWindow::closeButtonPressed()

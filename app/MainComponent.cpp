@@ -242,11 +242,11 @@ void DemoList::resized()
 //==============================================================================
 RendererSettingsPage::RendererSettingsPage (std::function<juce::StringArray()> names, std::function<int()> current,
                                             std::function<void (int)> choose,
-                                            std::function<void (const juce::File&)> openFolder)
+                                            std::function<void (const juce::File&)> openFolderInShell)
     : getNames (std::move (names))
     , getCurrent (std::move (current))
     , chooseEngine (std::move (choose))
-    , report (std::move (openFolder))
+    , openFolder (std::move (openFolderInShell))
 {
     setComponentID ("settingsPage");
     caption.setText ("Renderer", juce::dontSendNotification);
@@ -260,9 +260,19 @@ RendererSettingsPage::RendererSettingsPage (std::function<juce::StringArray()> n
     addAndMakeVisible (caption);
     addAndMakeVisible (engines);
 
-    reportViewport.setViewedComponent (&report, false);
     reportViewport.setScrollBarsShown (true, false);
     addAndMakeVisible (reportViewport);
+}
+
+SystemReportView& RendererSettingsPage::getSystemReport()
+{
+    if (report == nullptr)
+    {
+        report = std::make_unique<SystemReportView> (openFolder);
+        reportViewport.setViewedComponent (report.get(), false);
+        resized();
+    }
+    return *report;
 }
 
 void RendererSettingsPage::showInterfaceScale (InterfaceScale& scale)
@@ -284,7 +294,7 @@ void RendererSettingsPage::visibilityChanged()
     if (isVisible())
     {
         refresh();
-        report.refresh();
+        getSystemReport().refresh();
     }
 }
 
@@ -304,14 +314,18 @@ void RendererSettingsPage::resized()
 
     area.removeFromTop (16);
     reportViewport.setBounds (area);
-    const auto width = area.getWidth() - reportViewport.getScrollBarThickness();
-    report.setSize (width, report.getHeightForWidth (width));
+    if (report != nullptr)
+    {
+        const auto width = area.getWidth() - reportViewport.getScrollBarThickness();
+        report->setSize (width, report->getHeightForWidth (width));
+    }
 }
 
 //==============================================================================
-MainComponent::MainComponent (ViewFactory createEditor, const NavigationCatalogue& catalogue,
+MainComponent::MainComponent (ViewFactory createEditor, const NavigationCatalogue& catalogueToList,
                               InterfaceScale* interfaceScale)
     : createEditorView (createEditor)
+    , catalogue (catalogueToList)
 {
     content = std::make_unique<DemoContentComponent> (
         [this, interfaceScale]
@@ -324,16 +338,12 @@ MainComponent::MainComponent (ViewFactory createEditor, const NavigationCatalogu
         });
     addAndMakeVisible (*content);
 
-    menuButton.onClick = [this] { sidePanel.showOrHide (!sidePanel.isPanelShowing()); };
+    menuButton.onClick = [this]
+    {
+        auto& panel = getSidePanel();
+        panel.showOrHide (!panel.isPanelShowing());
+    };
     addAndMakeVisible (menuButton);
-
-    demoList = new DemoList (catalogue, *content, [this] { sidePanel.showOrHide (false); });
-    sidePanel.setTitleBarHeight (sidePanelTitleHeight);
-    sidePanel.setTitleBarComponent (new SidePanelHeader(), true, true);
-    sidePanel.setContent (demoList, true);
-    sidePanel.onPanelMove = [this] { resized(); };
-    sidePanel.onPanelShowHide = [this] (bool) { resized(); };
-    addChildComponent (sidePanel);
 
     // The program opens on the editor, not on the home view.
     auto editor = createEditor != nullptr ? createEditor() : nullptr;
@@ -355,14 +365,45 @@ MainComponent::MainComponent (ViewFactory createEditor, const NavigationCatalogu
 MainComponent::~MainComponent()
 {
     // The side panel's list refers to the content area: let it go first.
-    sidePanel.setContent (nullptr);
+    if (sidePanel != nullptr)
+        sidePanel->setContent (nullptr);
     demoList = nullptr;
+    sidePanel.reset();
     content.reset();
+}
+
+juce::SidePanel& MainComponent::getSidePanel()
+{
+    if (sidePanel == nullptr)
+    {
+        sidePanel = std::make_unique<juce::SidePanel> (juce::String(), sidePanelWidth, true);
+        demoList = new DemoList (catalogue, *content, [this] { hideSidePanel(); });
+        sidePanel->setTitleBarHeight (sidePanelTitleHeight);
+        sidePanel->setTitleBarComponent (new SidePanelHeader(), true, true);
+        sidePanel->setContent (demoList, true);
+        sidePanel->onPanelMove = [this] { resized(); };
+        sidePanel->onPanelShowHide = [this] (bool) { resized(); };
+        addChildComponent (*sidePanel);
+    }
+    return *sidePanel;
+}
+
+DemoList& MainComponent::getDemoList()
+{
+    getSidePanel();
+    return *demoList;
+}
+
+void MainComponent::hideSidePanel()
+{
+    if (sidePanel != nullptr)
+        sidePanel->showOrHide (false);
 }
 
 void MainComponent::resized()
 {
-    const auto visiblePanelWidth = sidePanel.isPanelShowing() ? juce::jmax (0, sidePanel.getRight()) : 0;
+    const auto visiblePanelWidth =
+        sidePanel != nullptr && sidePanel->isPanelShowing() ? juce::jmax (0, sidePanel->getRight()) : 0;
     const auto tabBarDepth = content->getTabBarDepth();
 
     content->setTabBarIndent (juce::jmax (0, menuButtonWidth - visiblePanelWidth));

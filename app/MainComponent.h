@@ -122,7 +122,10 @@ public:
 
     void refresh();
 
-    SystemReportView& getSystemReport() { return report; }
+    /** The report, built the first time it is asked for or the page shows: its rows are text
+        editors, and each of those keeps JUCE polling the pointer for as long as it exists. */
+    SystemReportView& getSystemReport();
+    bool hasSystemReport() const { return report != nullptr; }
 
     /** Adds the "Interface scale" row under the renderer's. */
     void showInterfaceScale (InterfaceScale& scale);
@@ -135,7 +138,8 @@ private:
     juce::Label caption;
     juce::ComboBox engines;
     juce::Viewport reportViewport;
-    SystemReportView report;
+    std::function<void (const juce::File&)> openFolder;
+    std::unique_ptr<SystemReportView> report;
     std::unique_ptr<InterfaceScaleSetting> interfaceScale;
 };
 
@@ -164,9 +168,14 @@ public:
 
     bool isEditorCreated() const { return editorCreated; }
     DemoContentComponent& getContent() { return *content; }
-    juce::SidePanel& getSidePanel() { return sidePanel; }
+    /** The side panel, made the first time it is asked for (the "Menu" button asks): a side
+        panel keeps JUCE polling the pointer for as long as it exists. */
+    juce::SidePanel& getSidePanel();
+    bool hasSidePanel() const { return sidePanel != nullptr; }
+    /** Hides the side panel if it is showing. */
+    void hideSidePanel();
     juce::TextButton& getMenuButton() { return menuButton; }
-    DemoList& getDemoList() { return *demoList; }
+    DemoList& getDemoList();
 
     const juce::StringArray& getRendererNames() const { return rendererNames; }
     int getCurrentRenderer() const { return currentRenderer; }
@@ -180,8 +189,9 @@ private:
     void updateRenderingEngines();
 
     ViewFactory createEditorView;
+    const NavigationCatalogue catalogue; // a copy, for the side panel made later
     int editorEntryIndex = -1; ///< the editor's place in the side panel's list
-    juce::SidePanel sidePanel { {}, sidePanelWidth, true };
+    std::unique_ptr<juce::SidePanel> sidePanel;
     juce::StringArray rendererNames;
     int currentRenderer = -1;
     juce::TextButton menuButton { "Menu" };

@@ -449,9 +449,7 @@ FuncPage::FuncPage (ordel::DocumentEditor& editor, EditorOwner& ownerToAsk)
     searchField.setTextToShowWhenEmpty ("Search", juce::Colours::grey);
     searchField.setTitle ("Search functions");
     searchField.setTooltip ("Type words of a function: the palette shows the functions that have them all (Ctrl+F)");
-    searchField.setSelectAllWhenFocused (true);
-    searchField.setEscapeAndReturnKeysConsumed (true);
-    searchField.addKeyListener (&searchFieldKeys);
+    searchField.addKeyListenerToEditor (&searchFieldKeys);
     searchField.onTextChange = [this] { filterChanged(); };
     searchField.onReturnKey = [this] { assignFirstMatch(); };
     searchField.onEscapeKey = [this]
@@ -526,11 +524,7 @@ void FuncPage::scrollToFunction (int function)
         viewport.setViewPosition (0, button->getBounds().getCentreY() - viewport.getViewHeight() / 2);
 }
 
-void FuncPage::focusSearchField()
-{
-    searchField.grabKeyboardFocus();
-    searchField.selectAll();
-}
+void FuncPage::focusSearchField() { searchField.startEditing(); }
 
 bool FuncPage::assignFirstMatch()
 {

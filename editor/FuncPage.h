@@ -5,6 +5,7 @@
 #include "editor/MappableButton.h"
 #include "editor/ModeComboBox.h"
 #include "editor/OrdelLookAndFeel.h"
+#include "editor/SearchField.h"
 #include "model/DocumentEditor.h"
 
 #include <array>
@@ -161,7 +162,7 @@ public:
     bool assignFirstMatch();
 
     juce::ComboBox& getDawChooser() { return dawChooser; }
-    juce::TextEditor& getSearchField() { return searchField; }
+    SearchField& getSearchField() { return searchField; }
     FuncLayer& getPalette() { return palette; }
     juce::Viewport& getPaletteViewport() { return viewport; }
 
@@ -182,7 +183,7 @@ private:
     ModeComboBox dawChooser;
     juce::Label functionLabel { {}, "Function" };
     EditorKeys::TextFieldKeys searchFieldKeys { owner, EditorKeys::Undo::editor };
-    juce::TextEditor searchField;
+    SearchField searchField;
     FuncLayer palette; // outlives the viewport and the frame that show it
     juce::Viewport viewport;
     juce::TabbedComponent paletteTabs { juce::TabbedButtonBar::TabsAtTop };

@@ -100,12 +100,7 @@ MainComp::MainComp (int productCodeToEdit)
     // Tab goes through the editor in its own order (createKeyboardFocusTraverser).
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 
-    tooltips = std::make_unique<ForegroundTooltips> (
-        [this] (juce::TooltipWindow& window)
-        {
-            window.setMillisecondsBeforeTipAppears (333);
-            window.setLookAndFeel (&tooltipLook);
-        });
+    tooltips = std::make_unique<HoverTooltips> (tooltipDelayMs, tooltipLook);
 
     auto& state = editorState();
     state.productCode = productCode;
@@ -234,6 +229,8 @@ void MainComp::parentHierarchyChanged()
 {
     keepWindowInShape();
     listenToWindowKeys();
+    if (tooltips != nullptr)
+        tooltips->listenToWindows();
 }
 
 void MainComp::listenToWindowKeys()

@@ -2,10 +2,10 @@
 
 #include "editor/DistinctTabComp.h"
 #include "editor/EditorState.h"
-#include "editor/ForegroundTooltips.h"
 #include "editor/FuncPage.h"
 #include "editor/FuncSection.h"
 #include "editor/HotkeyPage.h"
+#include "editor/HoverTooltips.h"
 #include "editor/LinkStatusLine.h"
 #include "editor/MidiPage.h"
 #include "editor/MixerSection.h"
@@ -55,6 +55,8 @@ class MainComp final : public juce::Component,
 public:
     static constexpr int windowWidth = 850;
     static constexpr int windowHeight = 720;
+    /** How long the pointer rests on a control before its tooltip shows. */
+    static constexpr int tooltipDelayMs = 333;
 
     explicit MainComp (int productCode);
     ~MainComp() override;
@@ -134,6 +136,7 @@ public:
     DistinctTabComp& getPageTabs() { return pageTabs; }
     MyTabComp& getMainTabs() { return mainTabs; }
     LinkStatusLine& getStatusLine() { return statusLine; }
+    HoverTooltips& getTooltips() { return *tooltips; }
     juce::TextButton& getLockButton() { return *lockButton; }
 
     void paint (juce::Graphics&) override;
@@ -203,7 +206,7 @@ private:
     FuncSection funcSection;
     MixerSection mixerSection;
     OrdelLookAndFeel tooltipLook;
-    std::unique_ptr<ForegroundTooltips> tooltips;
+    std::unique_ptr<HoverTooltips> tooltips;
     VantorLogo logo;
     ResourcePictureView deviceImageView { Assets::devicePicture };
     std::unique_ptr<juce::TextButton> firmwareButton, lockButton, connectButton, sendButton, saveButton, loadButton;

@@ -1,6 +1,7 @@
 #include "app/EditorSession.h"
 #include "app/MainAppWindow.h"
 #include "app/MainComponent.h"
+#include "gui/support/UserInput.h"
 #include "support/TestServices.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,30 @@ TEST_F (Shell, MenuButtonSitsLeftOfTheTabsAndTheTabsMakeRoomForTheOpenPanel)
     pumpUntil ([&] { return bar.getX() == 150; });
     EXPECT_FALSE (main.getSidePanel().isPanelShowing());
     EXPECT_EQ (bar.getX(), 150);
+}
+
+TEST_F (Shell, AtRestNothingPollsThePointerAndWhatIsNotShownIsNotBuilt)
+{
+    // A side panel and the report's text fields each keep JUCE asking the X server for the
+    // pointer: they are made when first shown.
+    MainComponent main (editorFactory(), catalogue);
+    main.setSize (850, 600);
+    auto* settings = dynamic_cast<RendererSettingsPage*> (
+        main.getContent().getTabContentComponent (DemoContentComponent::settingsPage));
+    ASSERT_NE (settings, nullptr);
+    pump (50);
+    EXPECT_FALSE (main.hasSidePanel());
+    EXPECT_FALSE (settings->hasSystemReport());
+    EXPECT_FALSE (ordel::test::desktopPollsThePointer());
+
+    main.getMenuButton().triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return main.hasSidePanel() && main.getSidePanel().isPanelShowing(); }))
+        << "the menu makes the side panel and shows it";
+    choose (main, "Settings");
+    EXPECT_EQ (main.getContent().getCurrentTabIndex(), DemoContentComponent::settingsPage);
+    ASSERT_TRUE (settings->hasSystemReport()) << "built when the page shows";
+    EXPECT_NE (ordel::test::findChild<juce::Button> (*settings, "copyReport"), nullptr);
+    EXPECT_NE (ordel::test::findChild<juce::TextEditor> (*settings, "midiInputs"), nullptr);
 }
 
 TEST_F (Shell, HomeViewShowsItsTextsAndTheMakersSite)

@@ -24,6 +24,7 @@ namespace
 using NsQ7mira::FuncLayer;
 using NsQ7mira::MainComp;
 using NsQ7mira::MappableButton;
+using NsQ7mira::SearchField;
 namespace Edits = ordel::AssignmentEdits;
 
 constexpr int cubase = 2;
@@ -174,7 +175,13 @@ protected:
     }
 
     FuncLayer& palette() { return editor->getFuncPage().getPalette(); }
-    juce::TextEditor& searchField() { return editor->getFuncPage().getSearchField(); }
+    SearchField& searchField() { return editor->getFuncPage().getSearchField(); }
+
+    /** The search field, or the text editor it holds while it is typed in. */
+    bool isSearchField (const juce::Component* component)
+    {
+        return component == &searchField() || searchField().isParentOf (component);
+    }
 
     juce::StringArray shownLabels()
     {
@@ -220,7 +227,7 @@ TEST_F (FastMapping, TypingFiltersThePaletteAndEnterGivesTheFirstMatchToTheSelec
     const auto before = xmlOf (117);
 
     press (ctrl ('f'));
-    ASSERT_TRUE (searchField().hasKeyboardFocus (false)) << "Ctrl+F puts the keyboard into the search field";
+    ASSERT_TRUE (searchField().hasKeyboardFocus (true)) << "Ctrl+F puts the keyboard into the search field";
     typeText ("mark");
     EXPECT_EQ (searchField().getText(), "mark");
 
@@ -319,11 +326,47 @@ TEST_F (FastMapping, AnotherDawOrSlotKeepsTheSearchAndFiltersItsOwnList)
     EXPECT_TRUE (palette().isShowingNoMatch());
 }
 
+TEST_F (FastMapping, TheSearchFieldIsATextEditorOnlyWhileTypedInAndTheEditorAtRestLeavesThePointerAlone)
+{
+    clickControl (key (101));
+    EXPECT_EQ (searchField().getEditor(), nullptr);
+    EXPECT_FALSE (desktopPollsThePointer()) << "the editor at rest has no global mouse listener";
+
+    press (ctrl ('f'));
+    ASSERT_NE (searchField().getEditor(), nullptr);
+    EXPECT_TRUE (desktopPollsThePointer()) << "a text editor's global mouse listener (the probe works)";
+    typeText ("mute");
+    const auto filtered = shownLabels();
+    ASSERT_FALSE (filtered.isEmpty());
+
+    // Tab on to the palette: the field keeps its text and its filter, without a text editor.
+    press (plain (juce::KeyPress::tabKey));
+    EXPECT_FALSE (isSearchField (focused()));
+    EXPECT_TRUE (pumpUntil ([this] { return searchField().getEditor() == nullptr; }, 5000));
+    EXPECT_EQ (searchField().getText(), "mute");
+    EXPECT_EQ (shownLabels(), filtered);
+    EXPECT_FALSE (desktopPollsThePointer());
+    std::cerr << saveScreenshot (editor->getFuncPage(), "FastMapping-SearchFieldAtRest") << "\n";
+
+    // A click on it: a text editor again, its text selected, so that typing replaces it.
+    focusWindowOf (*editor);
+    UserInput::click (searchField());
+    noteFocus();
+    settle();
+    giveBackFocusTakenByTheWindow();
+    ASSERT_NE (searchField().getEditor(), nullptr);
+    EXPECT_TRUE (searchField().hasKeyboardFocus (true));
+    EXPECT_EQ (searchField().getEditor()->getHighlightedText(), "mute");
+    std::cerr << saveScreenshot (editor->getFuncPage(), "FastMapping-SearchFieldTypedIn") << "\n";
+    typeText ("fader");
+    EXPECT_EQ (searchField().getText(), "fader");
+}
+
 TEST_F (FastMapping, TheEditorsKeysAreNotTypedIntoTheSearchFieldAndPlainLettersAre)
 {
     clickControl (key (101));
     press (ctrl ('f'));
-    ASSERT_TRUE (searchField().hasKeyboardFocus (false));
+    ASSERT_TRUE (searchField().hasKeyboardFocus (true));
     typeText ("sl"); // S and L save and load elsewhere
     EXPECT_EQ (searchField().getText(), "sl");
     EXPECT_TRUE (bench.dialogs().shown().empty())
@@ -546,14 +589,17 @@ TEST_F (FastMapping, TabReachesThePaletteAndEnterAssignsTheFunctionUnderItsCurso
     ASSERT_EQ (focused(), surface);
 
     juce::Array<juce::Component*> visited;
+    bool searchFieldVisited = false; // its text editor, which goes once the field is left
     for (int i = 0; i < 8 && focused() != &palette(); ++i)
     {
         press (plain (juce::KeyPress::tabKey));
         visited.add (focused());
+        searchFieldVisited = searchFieldVisited || isSearchField (focused());
     }
     ASSERT_EQ (focused(), &palette()) << "Tab went " << visited.size() << " steps without reaching the palette";
     EXPECT_TRUE (visited.contains (&editor->getPageTabs().getTabbedButtonBar())) << "the page tabs are a stop";
-    EXPECT_TRUE (visited.contains (&searchField())) << "the search field is a stop";
+    EXPECT_TRUE (searchFieldVisited) << "the search field is a stop";
+    EXPECT_EQ (searchField().getEditor(), nullptr) << "its text editor goes with the keyboard";
     std::cerr << saveScreenshot (*editor, "FastMapping-PaletteHasTheKeyboard") << "\n";
 
     // The cursor starts on the first function that can be chosen; Right moves it one on.
@@ -573,7 +619,7 @@ TEST_F (FastMapping, TabReachesThePaletteAndEnterAssignsTheFunctionUnderItsCurso
 
     // Shift+Tab goes back the same way; round from the surface to the last stop.
     press (shiftTab());
-    EXPECT_EQ (focused(), &searchField());
+    EXPECT_TRUE (isSearchField (focused()));
     for (int i = 0; i < 8 && focused() != surface; ++i)
         press (shiftTab());
     EXPECT_EQ (focused(), surface);

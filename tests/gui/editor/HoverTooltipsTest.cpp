@@ -1,9 +1,11 @@
-// The editor's tooltip window exists while the program is in front, and only then: the X
-// server's input focus moves to another client and back, as when the user goes to the DAW
-// and returns.
+// The editor's tooltips come from the windows' own mouse events: a tip after the pointer
+// rests, another at once when the pointer moves on to it, none after a click, none while
+// another program is in front (the X server's input focus with another client), and nothing
+// running while the pointer is still.
 #include "PageHarness.h"
 
-#include "editor/ForegroundTooltips.h"
+#include "editor/HoverTooltips.h"
+#include "editor/OrdelLookAndFeel.h"
 #include "editor/QueuedInput.h"
 
 #include <gtest/gtest.h>
@@ -72,56 +74,144 @@ bool pumpWithQueuedInputUntil (const std::function<bool()>& condition)
         5000);
 }
 
-/** Lets JUCE handle the focus events of what the test did last. */
-void settleFocus()
+/** Two buttons with tips, a label without one, and a corner with a tooltip window of its own. */
+struct TippedContent final : juce::Component
 {
-    for (int turn = 0; turn < 5; ++turn)
+    TippedContent()
     {
-        windowSystem::handleQueuedInputSoon();
-        pump (20);
+        setWantsKeyboardFocus (true);
+        first.setTooltip ("Sends the slot");
+        second.setTooltip ("Copies the report");
+        for (auto* c : { (juce::Component*) &first, (juce::Component*) &second, (juce::Component*) &plain,
+                         (juce::Component*) &ownTips })
+            addAndMakeVisible (*c);
+        ownButton.setTooltip ("Shown by the corner's own window");
+        ownTips.addAndMakeVisible (ownButton);
+        ownButton.setBounds (0, 0, 80, 30);
     }
-}
 
-struct FocusableContent final : juce::Component
+    void resized() override
+    {
+        first.setBounds (10, 10, 120, 30);
+        second.setBounds (10, 50, 120, 30);
+        plain.setBounds (10, 90, 120, 30);
+        ownTips.setBounds (150, 10, 100, 100);
+    }
+
+    juce::TextButton first { "SEND" }, second { "Copy" };
+    juce::Label plain { {}, "no tip here" };
+    juce::Component ownTips;
+    juce::TextButton ownButton { "Own" };
+    juce::TooltipWindow ownTipsWindow { &ownTips, 100 };
+};
+
+constexpr int delayMs = 100;
+
+struct HoverTooltipsTest : ::testing::Test
 {
-    FocusableContent() { setWantsKeyboardFocus (true); }
+    HoverTooltipsTest()
+    {
+        focusWindowOf (content);
+        content.grabKeyboardFocus();
+        pumpWithQueuedInputUntil ([] { return juce::Process::isForegroundProcess(); });
+        tips = std::make_unique<NsQ7mira::HoverTooltips> (delayMs, look);
+    }
+
+    ~HoverTooltipsTest() override { tips.reset(); }
+
+    void hover (juce::Component& component) { UserInput::moveTo (component, component.getLocalBounds().getCentre()); }
+
+    /** Long past the delay: the tip, if one is coming, has come. */
+    static void waitPastTheDelay() { pump (4 * delayMs); }
+
+    NsQ7mira::OrdelLookAndFeel look;
+    TippedContent content;
+    TestWindow window { content, 300, 200 };
+    std::unique_ptr<NsQ7mira::HoverTooltips> tips;
 };
 } // namespace
 
-TEST (ForegroundTooltips, TheWindowLivesWhileTheProgramIsInFront)
+TEST_F (HoverTooltipsTest, ATipComesWhenThePointerRestsAndMovesAlongWithIt)
+{
+    hover (content.plain);
+    EXPECT_FALSE (tips->isWaiting()) << "no tip to wait for";
+
+    hover (content.first);
+    EXPECT_EQ (tips->getTipShowing(), "") << "not before the pointer has rested";
+    EXPECT_TRUE (tips->isWaiting());
+    ASSERT_TRUE (pumpUntil ([this] { return tips->getTipShowing() == "Sends the slot"; }, 5000));
+    EXPECT_FALSE (tips->isWaiting()) << "nothing runs while the tip shows and the pointer rests";
+
+    // The tip's window: beside the pointer, on the screen, showing on the desktop.
+    auto* tipWindow = tips->getTipWindow();
+    ASSERT_NE (tipWindow, nullptr);
+    EXPECT_TRUE (tipWindow->isOnDesktop());
+    const auto pointer = content.first.getScreenBounds().getCentre();
+    EXPECT_GT (tipWindow->getScreenX(), pointer.x);
+    EXPECT_GT (tipWindow->getScreenY(), pointer.y);
+    EXPECT_TRUE (
+        juce::Desktop::getInstance().getDisplays().getTotalBounds (true).contains (tipWindow->getScreenBounds()));
+
+    // On to the next button: its tip at once, as the pointer moves along a row of controls.
+    hover (content.second);
+    EXPECT_EQ (tips->getTipShowing(), "Copies the report");
+
+    // Off to a component without a tip, and out of the window: no tip, nothing waiting.
+    hover (content.plain);
+    EXPECT_EQ (tips->getTipShowing(), "");
+    EXPECT_FALSE (tips->isWaiting());
+    hover (content.first);
+    UserInput::moveTo (content, { -50, -50 });
+    waitPastTheDelay();
+    EXPECT_EQ (tips->getTipShowing(), "") << "the pointer left before the tip came";
+    EXPECT_FALSE (tips->isWaiting());
+}
+
+TEST_F (HoverTooltipsTest, AClickPutsTheTipAwayUntilThePointerReachesAnotherControl)
+{
+    hover (content.first);
+    ASSERT_TRUE (pumpUntil ([this] { return tips->getTipShowing().isNotEmpty(); }, 5000));
+
+    UserInput::click (content.first);
+    EXPECT_EQ (tips->getTipShowing(), "");
+    waitPastTheDelay();
+    EXPECT_EQ (tips->getTipShowing(), "") << "a click puts the tip away for good";
+    EXPECT_FALSE (tips->isWaiting());
+
+    hover (content.second);
+    EXPECT_EQ (tips->getTipShowing(), "") << "after a click the next tip waits for the pointer to rest";
+    EXPECT_TRUE (pumpUntil ([this] { return tips->getTipShowing() == "Copies the report"; }, 5000));
+}
+
+TEST_F (HoverTooltipsTest, APartWithATooltipWindowOfItsOwnIsLeftToIt)
+{
+    hover (content.ownButton);
+    EXPECT_FALSE (tips->isWaiting());
+    waitPastTheDelay();
+    EXPECT_NE (tips->getTipShowing(), "Shown by the corner's own window");
+    EXPECT_EQ (tips->getTipShowing(), "");
+}
+
+TEST_F (HoverTooltipsTest, NoTipWhileAnotherProgramIsInFront)
 {
     OtherClient daw;
     ASSERT_TRUE (daw.isOpen());
 
-    FocusableContent content;
-    TestWindow window (content, 300, 200);
+    // The user works in another program; the pointer crosses the editor's window.
+    daw.takeFocus();
+    ASSERT_TRUE (pumpWithQueuedInputUntil ([] { return !juce::Process::isForegroundProcess(); }));
+    hover (content.first);
+    waitPastTheDelay();
+    EXPECT_EQ (tips->getTipShowing(), "") << "JUCE shows tips to the program in front alone";
+    EXPECT_FALSE (tips->isWaiting());
+
+    // Back in the editor: tips again.
     focusWindowOf (content);
     content.grabKeyboardFocus();
     ASSERT_TRUE (pumpWithQueuedInputUntil ([] { return juce::Process::isForegroundProcess(); }));
-    settleFocus();
-
-    int configured = 0;
-    NsQ7mira::ForegroundTooltips tooltips (
-        [&configured] (juce::TooltipWindow& tip)
-        {
-            ++configured;
-            tip.setMillisecondsBeforeTipAppears (333);
-        });
-    ASSERT_NE (tooltips.getWindow(), nullptr) << "in front at the start";
-    EXPECT_EQ (configured, 1);
-
-    // The user goes to another program: the window goes, and with it its pointer poll.
-    daw.takeFocus();
-    EXPECT_TRUE (pumpWithQueuedInputUntil ([&] { return tooltips.getWindow() == nullptr; }))
-        << "the tooltip window outlived the program's place in front";
-    EXPECT_FALSE (juce::Process::isForegroundProcess());
-
-    // And comes back: a new window, set up as the first.
-    focusWindowOf (content);
-    content.grabKeyboardFocus();
-    EXPECT_TRUE (pumpWithQueuedInputUntil ([&] { return tooltips.getWindow() != nullptr; }))
-        << "no tooltip window once the program was in front again";
-    EXPECT_EQ (configured, 2);
+    hover (content.plain);
+    hover (content.first);
+    EXPECT_TRUE (pumpUntil ([this] { return tips->getTipShowing() == "Sends the slot"; }, 5000));
 }
 
 } // namespace ordel::test

@@ -183,4 +183,13 @@ juce::Component* findById (juce::Component& parent, const juce::String& componen
     return nullptr;
 }
 
+bool desktopPollsThePointer()
+{
+    // The desktop's timer is a private base of juce::Desktop; it runs while the desktop has
+    // global mouse listeners and is stopped as soon as it has none. (A C-style cast is the
+    // one cast that reaches a private base.)
+    auto& desktop = juce::Desktop::getInstance();
+    return ((juce::Timer&) desktop).isTimerRunning();
+}
+
 } // namespace ordel::test

@@ -63,6 +63,11 @@ juce::Image snapshotOf (juce::Component& component);
     "test-screenshots" folder) and returns where, for a failure message. */
 juce::String saveScreenshot (juce::Component& component, const juce::String& name);
 
+/** Whether JUCE's desktop is polling the pointer: it does (an X round trip ten times a
+    second, fifty once the pointer has moved) exactly while some component has registered a
+    global mouse listener, as every juce::TextEditor and juce::SidePanel does. */
+bool desktopPollsThePointer();
+
 /** Finds a child anywhere below `parent` by its component id. */
 juce::Component* findById (juce::Component& parent, const juce::String& componentId);
 
