@@ -6,37 +6,77 @@
 #include "editor/Resources.h"
 #include "platform/Services.h"
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <malloc.h>
+#include <unistd.h>
+#include <utility>
 
 namespace
 {
-volatile std::sig_atomic_t terminationRequested = 0;
+std::atomic<int> terminationPipe { -1 }; // its write end, while a watch has one
+static_assert (std::atomic<int>::is_always_lock_free, "read in a signal handler");
 bool applicationStarted = false;
 
-extern "C" void requestTermination (int) { terminationRequested = 1; }
+extern "C" void requestTermination (int)
+{
+    const auto savedErrno = errno;
+    if (const auto fd = terminationPipe.load(); fd >= 0)
+    {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = ::write (fd, &byte, 1); // a full pipe has one already
+    }
+    errno = savedErrno;
+}
 } // namespace
 
 DemoRunnerApplication::TerminationWatch::TerminationWatch (DemoRunnerApplication& app)
     : application (app)
 {
+    int ends[2] {};
+    if (::pipe2 (ends, O_CLOEXEC | O_NONBLOCK) != 0)
+    {
+        // Without the pipe the signal keeps its default action: the program ends at once.
+        std::cerr << "Q7-Mira Ordel: cannot watch for termination requests: " << std::strerror (errno) << std::endl;
+        return;
+    }
+    readEnd = ends[0];
+    writeEnd = ends[1];
+    terminationPipe = writeEnd;
+    juce::LinuxEventLoop::registerFdCallback (readEnd, [this] (int) { requested(); });
+
     struct sigaction action
     {
     };
     action.sa_handler = requestTermination;
     sigemptyset (&action.sa_mask);
+    action.sa_flags = SA_RESTART;
     sigaction (SIGTERM, &action, nullptr);
-    startTimer (100);
 }
 
-void DemoRunnerApplication::TerminationWatch::timerCallback()
+DemoRunnerApplication::TerminationWatch::~TerminationWatch()
 {
-    if (terminationRequested != 0)
+    terminationPipe = -1;
+    if (readEnd >= 0)
     {
-        stopTimer();
-        application.systemRequestedQuit();
+        juce::LinuxEventLoop::unregisterFdCallback (readEnd);
+        ::close (readEnd);
+        ::close (writeEnd);
     }
+}
+
+void DemoRunnerApplication::TerminationWatch::requested()
+{
+    char bytes[16];
+    while (::read (readEnd, bytes, sizeof (bytes)) > 0)
+    {
+    }
+    if (!std::exchange (quitAsked, true))
+        application.systemRequestedQuit();
 }
 
 juce::String makeMainWindowTitle (const juce::String& applicationName)

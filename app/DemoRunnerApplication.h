@@ -31,12 +31,20 @@ public:
 
 private:
     /** Turns a termination request (SIGTERM, as a desktop session sends at log-out) into an
-        orderly quit, so the editor still ends its session and keeps the user's mapping. */
-    struct TerminationWatch final : juce::Timer
+        orderly quit, so the editor still ends its session and keeps the user's mapping. The
+        signal's handler writes into a pipe that the message loop watches, so nothing polls
+        for it while the program waits. */
+    struct TerminationWatch final
     {
         explicit TerminationWatch (DemoRunnerApplication&);
-        void timerCallback() override;
+        ~TerminationWatch();
+        void requested();
+
         DemoRunnerApplication& application;
+        int readEnd = -1, writeEnd = -1;
+        bool quitAsked = false;
+
+        JUCE_DECLARE_NON_COPYABLE (TerminationWatch)
     };
 
     /** Hands a mapping file named on the command line to the editor, once the window is up. */
