@@ -7,6 +7,7 @@
 #include "editor/HoverTooltips.h"
 #include "editor/OrdelLookAndFeel.h"
 #include "editor/QueuedInput.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -121,8 +122,13 @@ struct HoverTooltipsTest : ::testing::Test
 
     void hover (juce::Component& component) { UserInput::moveTo (component, component.getLocalBounds().getCentre()); }
 
-    /** Long past the delay: the tip, if one is coming, has come. */
-    static void waitPastTheDelay() { pump (4 * delayMs); }
+    /** Until the messages posted so far have run and no delay is left running: the tip, if
+        one was coming, has come (a delay that never ends fails here, by name). */
+    void settle()
+    {
+        runMessagesPostedSoFar();
+        EXPECT_TRUE (pumpUntil ([this] { return !tips->isWaiting(); }, 5000)) << "the tip's delay never ended";
+    }
 
     NsQ7mira::OrdelLookAndFeel look;
     TippedContent content;
@@ -162,7 +168,7 @@ TEST_F (HoverTooltipsTest, ATipComesWhenThePointerRestsAndMovesAlongWithIt)
     EXPECT_FALSE (tips->isWaiting());
     hover (content.first);
     UserInput::moveTo (content, { -50, -50 });
-    waitPastTheDelay();
+    settle();
     EXPECT_EQ (tips->getTipShowing(), "") << "the pointer left before the tip came";
     EXPECT_FALSE (tips->isWaiting());
 }
@@ -174,7 +180,7 @@ TEST_F (HoverTooltipsTest, AClickPutsTheTipAwayUntilThePointerReachesAnotherCont
 
     UserInput::click (content.first);
     EXPECT_EQ (tips->getTipShowing(), "");
-    waitPastTheDelay();
+    settle();
     EXPECT_EQ (tips->getTipShowing(), "") << "a click puts the tip away for good";
     EXPECT_FALSE (tips->isWaiting());
 
@@ -187,7 +193,7 @@ TEST_F (HoverTooltipsTest, APartWithATooltipWindowOfItsOwnIsLeftToIt)
 {
     hover (content.ownButton);
     EXPECT_FALSE (tips->isWaiting());
-    waitPastTheDelay();
+    settle();
     EXPECT_NE (tips->getTipShowing(), "Shown by the corner's own window");
     EXPECT_EQ (tips->getTipShowing(), "");
 }
@@ -201,7 +207,7 @@ TEST_F (HoverTooltipsTest, NoTipWhileAnotherProgramIsInFront)
     daw.takeFocus();
     ASSERT_TRUE (pumpWithQueuedInputUntil ([] { return !juce::Process::isForegroundProcess(); }));
     hover (content.first);
-    waitPastTheDelay();
+    settle();
     EXPECT_EQ (tips->getTipShowing(), "") << "JUCE shows tips to the program in front alone";
     EXPECT_FALSE (tips->isWaiting());
 

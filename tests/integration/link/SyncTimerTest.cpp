@@ -224,7 +224,8 @@ TEST_P (SyncTimer, UnitThatLeftMidTransferGetsTheSlotOnceItIsBack)
     vanish.vanishAfterFrames = 4;
     unit.setFaults (vanish);
     NsQ7mira::MyTimer timer;
-    link.setSlotDaw (0, 4);
+    // Bitwig with Ctrl+S on key 117, the slot whose fingerprint is worked out apart.
+    link.setSlotDaw (0, 1);
     recordCtrlS (link.document(), 0);
 
     // What went to the ports of the departed unit is lost: the slot stays pending.
@@ -238,7 +239,11 @@ TEST_P (SyncTimer, UnitThatLeftMidTransferGetsTheSlotOnceItIsBack)
     unit.plugIn();
     LinkFixture::tick (timer);
     EXPECT_TRUE (unit.protocol().getSlot (0).valid);
-    EXPECT_EQ (unit.protocol().getSlot (0).fingerprint, linkState().slotHash[0] & 0x7F);
+    // Worked out by tests/fingerprints/fingerprints.py, as in the test of one edit above.
+    const std::int32_t fingerprint = 9723405;
+    EXPECT_EQ (linkState().slotHash[0], fingerprint);
+    EXPECT_EQ (unit.protocol().getSlot (0).fingerprint, fingerprint & 0x7F);
+    EXPECT_TRUE (differenceFromRecorded (unit.protocol().getSlot (0), recordedBitwigFactorySlot(), { 16 }).isEmpty());
     EXPECT_FALSE (linkState().slotPending[0]);
     EXPECT_FALSE (ordel::slotFlags().slotChanged[0]);
 }
