@@ -314,7 +314,7 @@ void BM_StartUntilMapped_ProgramBesideBareWindow (benchmark::State& state)
 
     for (auto _ : state)
     {
-        std::vector<double> programMs, bareMs, ratios;
+        std::vector<double> programMs, bareMs, ratios, drawnMs, drawnRatios;
         for (int run = 0; run <= pairs; ++run)
         {
             std::unique_ptr<RunningProgram> program, bare;
@@ -326,8 +326,17 @@ void BM_StartUntilMapped_ProgramBesideBareWindow (benchmark::State& state)
                 return;
             }
             // Drawn and settled before it goes, so that its end does not overlap the next start.
-            waitForEditor (xs, *program, 20000);
+            // The window is mapped in the editor's colour before the editor is built into it:
+            // the time until the editor itself is drawn is kept beside the time until mapped.
+            const auto launchedAt = juce::Time::getMillisecondCounterHiRes() - programTime;
+            const auto drawn = waitForEditor (xs, *program, 20000);
+            const auto programDrawnTime = juce::Time::getMillisecondCounterHiRes() - launchedAt;
             closeAndReap (xs, programWindow, *program);
+            if (drawn == 0)
+            {
+                state.SkipWithError ("the program's editor was not drawn");
+                return;
+            }
 
             const auto [bareTime, bareWindow] = timeUntilMapped (
                 xs, [&] { return launchBareWindow (display); }, bare);
@@ -344,12 +353,16 @@ void BM_StartUntilMapped_ProgramBesideBareWindow (benchmark::State& state)
             programMs.push_back (programTime);
             bareMs.push_back (bareTime);
             ratios.push_back (programTime / bareTime);
+            drawnMs.push_back (programDrawnTime);
+            drawnRatios.push_back (programDrawnTime / bareTime);
         }
         state.counters["program_ms"] = median (programMs);
         state.counters["bare_window_ms"] = median (bareMs);
         state.counters["ratio"] = median (ratios);
         state.counters["program_min_ms"] = *std::min_element (programMs.begin(), programMs.end());
         state.counters["program_max_ms"] = *std::max_element (programMs.begin(), programMs.end());
+        state.counters["program_editor_drawn_ms"] = median (drawnMs);
+        state.counters["editor_drawn_over_bare_mapped"] = median (drawnRatios);
     }
 }
 BENCHMARK (BM_StartUntilMapped_ProgramBesideBareWindow)->Iterations (1)->Unit (benchmark::kMillisecond);
