@@ -9,6 +9,7 @@
 
 #include "catalogue/DawCatalogue.h"
 #include "editor/MainComp.h"
+#include "gui/support/XServerSync.h"
 #include "link/EditorLink.h"
 #include "model/AssignmentEdits.h"
 #include "model/ControlRecords.h"
@@ -54,7 +55,11 @@ protected:
         editor.reset();
     }
 
-    static void settle() { pump (40); }
+    static void settle()
+    {
+        pump (40);
+        settleWithTheXServer();
+    }
 
     /** Set-up through the editor's own door, then a history that starts here. */
     template <typename Edit>
@@ -153,7 +158,11 @@ protected:
 
     void noteFocus()
     {
-        if (editor->isParentOf (focused()) || focused() == editor.get())
+        // The search field's text editor goes as soon as the window takes the focus itself, so
+        // the field is what gets it back (it makes a text editor again when it has the keyboard).
+        if (isSearchField (focused()))
+            focusInEditor = &searchField();
+        else if (editor->isParentOf (focused()) || focused() == editor.get())
             focusInEditor = focused();
     }
 
