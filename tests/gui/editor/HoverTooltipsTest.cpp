@@ -157,6 +157,7 @@ TEST_F (HoverTooltipsTest, ATipComesWhenThePointerRestsAndMovesAlongWithIt)
     EXPECT_GT (tipWindow->getScreenY(), pointer.y);
     EXPECT_TRUE (
         juce::Desktop::getInstance().getDisplays().getTotalBounds (true).contains (tipWindow->getScreenBounds()));
+    std::cerr << saveScreenshot (*tipWindow, "HoverTooltips-TipShowing") << "\n";
 
     // On to the next button: its tip at once, as the pointer moves along a row of controls.
     hover (content.second);
